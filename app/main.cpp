@@ -1,0 +1,107 @@
+// flipride: reads the command line, picks a backend, runs the loop.
+#include "engine/backend/backend.h"
+#include "engine/backend/window_factory.h"
+#include "engine/core/engine.h"
+#include "engine/core/launch.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/report.h"
+#include "engine/script/scenario.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "flipride: %s\n", message.c_str());
+    return 2;
+}
+
+bool isNumber(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+
+    // A subcommand ("flipride prefs list") takes the rest of the line.
+    if (!args.empty() && args[0].rfind("--", 0) != 0) {
+        const Subcommand* cmd = CommandLine::subcommand(args[0]);
+        if (!cmd) return fail("unknown command '" + args[0] + "' (see --help)");
+        LaunchOptions common;
+        std::vector<std::string> rest;
+        std::string error;
+        if (!CommandLine::parse({args.begin() + 1, args.end()}, common, error, &rest)) return fail(error);
+        if (common.saveDir.empty()) common.saveDir = CommandLine::defaultSaveDir();
+        Log::setEchoToStderr(false);
+        return cmd->run(rest, common);
+    }
+
+    LaunchOptions options;
+    std::string error;
+    if (!CommandLine::parse(args, options, error)) return fail(error);
+    if (options.has("--help")) {
+        std::fputs(CommandLine::helpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.has("--version")) {
+        std::printf("flipride %s\n", FLIP_VERSION);
+        return 0;
+    }
+
+    if (options.saveDir.empty()) options.saveDir = CommandLine::defaultSaveDir();
+    std::error_code ec;
+    std::filesystem::create_directories(options.saveDir, ec);
+    if (!Log::openFile(options.saveDir + "/flipride.log"))
+        Log::warning("Cannot write the log file in " + options.saveDir + "; logging to the terminal only");
+    if (options.seed) Random::seed(*options.seed);
+
+    std::unique_ptr<Backend> backend;
+    if (!options.headless) {
+        if (!WindowFactory::create) return fail("this build has no window backend; run with --headless");
+        backend = WindowFactory::create(options, error);
+        if (!backend) return fail(error);
+    } else {
+        backend = std::make_unique<HeadlessBackend>(options.dt);
+    }
+    Engine engine(std::move(backend));
+
+    ScenarioRunner* script = nullptr;
+    if (!options.script.empty()) {
+        auto runner = std::make_unique<ScenarioRunner>();
+        if (!runner->load(options.script, error)) return fail(error);
+        script = runner.get();
+        engine.addSubsystem(std::move(runner));
+    }
+
+    for (const auto& step : CommandLine::startupSteps())
+        if (!step.run(engine, options)) return 2;
+
+    // The first scene: --scene, else whatever a startup step chose, else build index 0.
+    if (!options.scene.empty()) {
+        const bool ok = isNumber(options.scene) ? engine.loadScene(std::stoi(options.scene))
+                                                : engine.loadScene(options.scene);
+        if (!ok) return fail("--scene: '" + options.scene + "' is not in the build list");
+    } else if (engine.activeScene().buildIndex() < 0 && SceneRegistry::byIndex(0)) {
+        engine.loadScene(0);
+    }
+
+    engine.run(options.frames, options.seconds);
+    engine.applicationQuit();
+
+    int code = engine.exitCode();
+    if (script && script->failed()) {
+        std::fprintf(stderr, "%s\n", script->failure().c_str());
+        code = 1;
+    }
+    if (!options.report.empty() && !Report::write(options.report, &error)) {
+        std::fprintf(stderr, "flipride: %s\n", error.c_str());
+        if (code == 0) code = 2;
+    }
+    return code;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Where frames come from: a window (SDL) or nothing at all (headless). The backend measures
+// real frame time, feeds input and shows the drawn frame.
+#include <glm/glm.hpp>
+#include <memory>
+
+namespace engine {
+
+class Engine;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool headless() const = 0;
+    // Real seconds since the previous frame.
+    virtual double frameSeconds() = 0;
+    // Reads window and device events into Input; may ask the engine to quit.
+    virtual void pumpEvents(Engine&) {}
+    // Shows the frame that was drawn.
+    virtual void present() {}
+    // Size of the drawable area in pixels.
+    virtual glm::ivec2 drawableSize() const { return {1280, 720}; }
+};
+
+// No window, no sleeping: every frame is a fixed step of real time, so runs are fast and
+// repeat exactly.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(double frameSeconds = 1.0 / 60.0) : dt_(frameSeconds) {}
+    bool headless() const override { return true; }
+    double frameSeconds() override { return dt_; }
+    void setFrameSeconds(double dt) { dt_ = dt; }
+    glm::ivec2 drawableSize() const override { return size_; }
+    void setDrawableSize(glm::ivec2 s) { size_ = s; }
+
+private:
+    double dt_;
+    glm::ivec2 size_{1280, 720};
+};
+
+} // namespace engine

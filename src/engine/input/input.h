@@ -1,0 +1,64 @@
+#pragma once
+// Input as the game reads it: named virtual axes ("Horizontal", "Vertical", "Fire1"), keys by
+// name with down/up/held for this frame, joystick buttons by number, touches with finger ids,
+// device acceleration and screen orientation. Backends, scenario scripts, the autopilot and
+// on-screen controls all feed the same state, so game code never knows who is driving.
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f}; // pixels, origin bottom-left like the UI
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+class Input {
+public:
+    // Reading.
+    static float getAxis(const std::string& name);    // same as raw: the game wants no smoothing
+    static float getAxisRaw(const std::string& name); // -1..1
+    static bool getButton(const std::string& name);   // a virtual axis held (e.g. "Fire1")
+    static bool getButtonDown(const std::string& name);
+    static bool getKey(const std::string& key);       // key names: "A", "R", "Space", "Escape", "LeftArrow", "F11"...
+    static bool getKeyDown(const std::string& key);
+    static bool getKeyUp(const std::string& key);
+    static bool getJoystickButton(int button);        // first game controller, 0-based number
+    static bool getJoystickButtonDown(int button);
+    static glm::vec2 mousePosition();
+    static bool getMouseButton(int button);
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButtonUp(int button);
+    static const std::vector<Touch>& touches();
+    static int touchCount();
+    static glm::vec3 acceleration();
+    static ScreenOrientation orientation();
+
+    // Feeding (backends, scripts, on-screen controls).
+    static void beginFrame(); // called once per frame before events are read
+    static void setKey(const std::string& key, bool down);
+    static void setJoystickButton(int button, bool down);
+    static void setMousePosition(glm::vec2 pixels);
+    static void setMouseButton(int button, bool down);
+    static void setTouches(std::vector<Touch> touches);
+    static void setAcceleration(glm::vec3 a);
+    static void setOrientation(ScreenOrientation o);
+    // An axis value from a named source ("script", "autopilot", "touch", "gamepad"); the
+    // strongest source wins. A value of 0 clears that source.
+    static void setAxisSource(const std::string& axis, const std::string& source, float value);
+    static void clearAxisSources(const std::string& source);
+    // Keys that feed an axis: negative and positive keys; several bindings may exist.
+    static void bindAxis(const std::string& axis, const std::string& negativeKey, const std::string& positiveKey);
+    static void clearBindings();
+    static void resetBindingsToDefault();
+    static void reset(); // everything released (tests, scene tools)
+};
+
+} // namespace engine
