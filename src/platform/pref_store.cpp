@@ -207,8 +207,8 @@ bool setAsideAndRestart(State& s, const std::string& path, const std::string& wh
     if (aside.empty()) {
         s.status = PrefStatus::Memory;
         degrade(s, "the save file cannot be read", why);
-        message = "The save file " + path + " cannot be read (" + why + ") and could not be moved aside (" + err +
-                  "); progress is not being saved.";
+        message = "The save file " + path + " cannot be read (" + why + ") and could not be moved aside (" +
+                  err + "); progress is not being saved.";
         Log::error(message);
         return false;
     }

@@ -61,19 +61,22 @@ TEST_F(PrefProcessTest, ASetInOneRunIsReadInTheNext) {
                                            "expect pref int Currency 1501\n");
     auto b = testutil::run({"--headless", "--save-dir", dir.path(), "--script", dir.file("b.txt")});
     EXPECT_EQ(b.exitCode, 1);
-    EXPECT_NE(b.err.find("b.txt:3: expected pref Currency int 1501, found int 1500"), std::string::npos) << b.err;
+    EXPECT_NE(b.err.find("b.txt:3: expected pref Currency int 1501, found int 1500"), std::string::npos)
+        << b.err;
 }
 
 TEST_F(PrefProcessTest, AKilledRunLosesNoneOfItsWrites) {
     ScratchDir dir;
     std::string script;
     const int n = 40;
-    for (int i = 0; i < n; ++i) script += "set pref int Key" + std::to_string(i) + " " + std::to_string(i * 7) + "\n";
+    for (int i = 0; i < n; ++i)
+        script += "set pref int Key" + std::to_string(i) + " " + std::to_string(i * 7) + "\n";
     script += "set pref string Last \"written\"\n";
     script += "wait 1000000\n"; // keeps running until it is killed
     testutil::writeFile(dir.file("s.txt"), script);
 
-    const pid_t pid = testutil::start({"--headless", "--save-dir", dir.path(), "--script", dir.file("s.txt")});
+    const pid_t pid =
+        testutil::start({"--headless", "--save-dir", dir.path(), "--script", dir.file("s.txt")});
     ASSERT_GT(pid, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (committedRows(dir.file("save.db")) < n + 1 && std::chrono::steady_clock::now() < deadline)
@@ -85,7 +88,8 @@ TEST_F(PrefProcessTest, AKilledRunLosesNoneOfItsWrites) {
 
     std::string message;
     ASSERT_TRUE(PrefStore::open(dir.file("save.db"), message)) << message;
-    for (int i = 0; i < n; ++i) EXPECT_EQ(PrefStore::getInt("Key" + std::to_string(i)), i * 7) << i;
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(PrefStore::getInt("Key" + std::to_string(i)), i * 7) << i;
     EXPECT_EQ(PrefStore::getString("Last"), "written");
 }
 

@@ -63,7 +63,8 @@ TEST_F(PrefStoreDiskTest, AFullDiskKeepsPlayingFromMemoryAndKeepsTheSavedValues)
     fillDisk(mnt_ + "/filler");
 
     int written = 0;
-    for (; written < 500 && !PrefStore::isDegraded(); ++written) PrefStore::setInt("Currency", 2000 + written);
+    for (; written < 500 && !PrefStore::isDegraded(); ++written)
+        PrefStore::setInt("Currency", 2000 + written);
     ASSERT_TRUE(PrefStore::isDegraded()) << "the disk never filled up";
     const int lastValue = 2000 + written - 1;
     // More writes after the failure: still readable, no more warnings.

@@ -72,7 +72,8 @@ TEST_F(RemoteSettingsTest, ABadFileWarnsOnceAndCompletesWithNoValues) {
     } cases[] = {
         {"malformed", R"({"a": 1,)", RemoteSettings::Malformed},
         {"not an object", "[1, 2, 3]", RemoteSettings::Malformed},
-        {"oversized", "{\"a\": \"" + std::string(RemoteSettings::kMaxBytes, 'x') + "\"}", RemoteSettings::TooLarge},
+        {"oversized", "{\"a\": \"" + std::string(RemoteSettings::kMaxBytes, 'x') + "\"}",
+         RemoteSettings::TooLarge},
         {"missing", "", RemoteSettings::Missing},
     };
     for (const auto& c : cases) {
@@ -143,8 +144,10 @@ TEST_F(RemoteSettingsTest, WithoutAFileNamedTheUsersConfigIsRead) {
     testutil::writeFile(dir_.file("flipride/remote-settings.json"), R"({"testMode": true})");
     RemoteSettings::fetch();
     EXPECT_TRUE(RemoteSettings::getBool("testMode", false));
-    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(RemoteSettingsTest, TheScriptCommandFetchesAgain) {
