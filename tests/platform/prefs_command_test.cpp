@@ -102,6 +102,8 @@ TEST_F(PrefsCommandTest, ExportThenImportRoundTrips) {
 
 TEST_F(PrefsCommandTest, ImportChecksTheWholeFileBeforeWriting) {
     prefs({"set", "Currency", "int", "5"}, dir_.path());
+    const std::string deep = "{\"A\": {\"type\": \"string\", \"value\": " + std::string(300000, '[') +
+                             std::string(300000, ']') + "}}";
     struct Case {
         const char* json;
         const char* message;
@@ -122,6 +124,7 @@ TEST_F(PrefsCommandTest, ImportChecksTheWholeFileBeforeWriting) {
         {"{\"A\": {\"type\": \"int\", \"value\": 1}, \"Currency\": {\"type\": \"string\", \"value\": \"9\"}}",
          "'Currency' is an int"},
         {"{\"A\": {\"type\": \"int\", \"value\": 1, \"extra\": 2}}", "exactly"},
+        {deep.c_str(), "needs a string, not an array"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

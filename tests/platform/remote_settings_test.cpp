@@ -124,6 +124,18 @@ TEST_F(RemoteSettingsTest, CompletionArrivesAtTheEndOfTheFrameAfterEveryFetch) {
     EXPECT_EQ(heard_.size(), 3u);
 }
 
+TEST_F(RemoteSettingsTest, DeeplyNestedValuesAreDroppedWithoutBeingWalked) {
+    const std::size_t depth = 300000; // deep enough to overflow any recursive walk
+    const std::string deep = "{\"a\": " + std::string(depth, '[') + std::string(depth, ']') + ", \"n\": 3}";
+    RemoteSettings::fetchText(deep);
+    RemoteSettings::fetchText(deep); // compared with the previous values
+    frame();
+    ASSERT_EQ(heard_.size(), 2u);
+    EXPECT_FALSE(heard_[1].changed);
+    EXPECT_FALSE(RemoteSettings::hasKey("a"));
+    EXPECT_EQ(RemoteSettings::getInt("n", 0), 3);
+}
+
 TEST_F(RemoteSettingsTest, AHandlerMayUnsubscribeAnotherDuringDelivery) {
     int later = 0;
     int second = 0;
