@@ -5,6 +5,7 @@
 #include "platform_test_util.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -111,4 +112,24 @@ TEST_F(PrefProcessTest, WrongUsageIsOneLineAndExitTwo) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+TEST_F(PrefProcessTest, AGameRunSetsACorruptSaveAsideAndReadsRemoteSettings) {
+    ScratchDir dir;
+    testutil::writeFile(dir.file("save.db"), std::string(2048, '#'));
+    testutil::writeFile(dir.file("bad.json"), "{\"smallBannerPos\": ");
+    auto r = testutil::run({"--headless", "--frames", "3", "--save-dir", dir.path(), "--remote-settings",
+                            dir.file("bad.json"), "--report", dir.file("r.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("it was kept as"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("bad.json is not a JSON object"), std::string::npos) << r.err;
+    const auto report = nlohmann::json::parse(testutil::readFile(dir.file("r.json")), nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["save"]["status"], "saving");
+    EXPECT_EQ(report["warnings"], 2) << "one for the save, one for the settings";
+    bool aside = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        aside |= e.path().filename().string().rfind("save.db.corrupt-", 0) == 0 &&
+                 testutil::readFile(e.path().string()) == std::string(2048, '#');
+    EXPECT_TRUE(aside);
 }
