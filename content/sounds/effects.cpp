@@ -213,7 +213,8 @@ SoundRecipeRegistration g_failure{[] {
     horn.filter = lowPass(1800, 500, 1.4);
     auto low = layer(Waveform::Triangle, 0.3);
     low.notes = horn.notes;
-    for (auto& n : low.notes) n.frequency /= 2, n.frequencyEnd /= 2;
+    for (auto& n : low.notes)
+        n.frequency /= 2, n.frequencyEnd /= 2;
     low.envelope = horn.envelope;
     r.layers = {horn, low};
     return r;
@@ -246,8 +247,10 @@ SoundRecipeRegistration g_fireworks{[] {
     boom.envelope = adsr(0.001, 0.5, 0.0, 0.05);
     auto crackle = layer(Waveform::Noise, 0.45);
     crackle.seed = 11;
-    const double times[] = {1.02, 1.09, 1.13, 1.21, 1.26, 1.37, 1.41, 1.52, 1.6, 1.63, 1.75, 1.86, 1.9, 2.04, 2.2, 2.31, 2.5};
-    for (int i = 0; i < 17; ++i) crackle.notes.push_back(note(times[i], 0.006, 1, 0, 1.0 - 0.04 * i));
+    const double times[] = {1.02, 1.09, 1.13, 1.21, 1.26, 1.37, 1.41, 1.52, 1.6,
+                            1.63, 1.75, 1.86, 1.9,  2.04, 2.2,  2.31, 2.5};
+    for (int i = 0; i < 17; ++i)
+        crackle.notes.push_back(note(times[i], 0.006, 1, 0, 1.0 - 0.04 * i));
     crackle.envelope = adsr(0.0005, 0.008, 0.0, 0.01);
     crackle.filter = highPass(2500);
     crackle.pan = 0.4;

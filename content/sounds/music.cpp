@@ -94,8 +94,8 @@ SoundRecipeRegistration g_levelMusic{[] {
     hat.filter = highPass(8000);
 
     auto bass = layer(Waveform::Saw, 0.3);
-    bass.notes = pattern(repeat("A1 A2", 8) + repeat("F1 F2", 8) + repeat("C2 C3", 8) + repeat("G1 G2", 8), bpm, 0.5,
-                         0.6);
+    bass.notes = pattern(repeat("A1 A2", 8) + repeat("F1 F2", 8) + repeat("C2 C3", 8) + repeat("G1 G2", 8),
+                         bpm, 0.5, 0.6);
     bass.envelope = adsr(0.003, 0.12, 0.4, 0.06);
     bass.filter = lowPass(700, 0, 1.2);
 

@@ -6,8 +6,8 @@ using namespace engine;
 
 namespace sounds {
 
-std::vector<SynthNote> pattern(const std::string& steps, double bpm, double stepBeats, double gate, double startBeat,
-                               double velocity) {
+std::vector<SynthNote> pattern(const std::string& steps, double bpm, double stepBeats, double gate,
+                               double startBeat, double velocity) {
     const double beat = 60.0 / bpm;
     const double stepSeconds = stepBeats * beat;
     std::vector<SynthNote> out;
@@ -16,7 +16,8 @@ std::vector<SynthNote> pattern(const std::string& steps, double bpm, double step
     std::string token;
     for (int i = 0; in >> token; ++i) {
         if (token == "-") {
-            for (std::size_t k = lastFirst; k < lastFirst + lastCount; ++k) out[k].length += stepSeconds * gate;
+            for (std::size_t k = lastFirst; k < lastFirst + lastCount; ++k)
+                out[k].length += stepSeconds * gate;
             continue;
         }
         lastCount = 0;
@@ -38,12 +39,13 @@ std::vector<SynthNote> pattern(const std::string& steps, double bpm, double step
 
 std::string repeat(const std::string& steps, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += steps + " ";
+    for (int i = 0; i < n; ++i)
+        out += steps + " ";
     return out;
 }
 
-std::vector<SynthNote> hits(const std::vector<double>& beats, double bpm, double length, double hz, double hzEnd,
-                            double velocity) {
+std::vector<SynthNote> hits(const std::vector<double>& beats, double bpm, double length, double hz,
+                            double hzEnd, double velocity) {
     std::vector<SynthNote> out;
     for (double b : beats) {
         SynthNote n;
@@ -59,7 +61,8 @@ std::vector<SynthNote> hits(const std::vector<double>& beats, double bpm, double
 
 std::vector<double> beatsEvery(double every, double first, double last) {
     std::vector<double> out;
-    for (double b = first; b < last - 1e-9; b += every) out.push_back(b);
+    for (double b = first; b < last - 1e-9; b += every)
+        out.push_back(b);
     return out;
 }
 
@@ -70,7 +73,11 @@ Envelope adsr(double attack, double decay, double sustain, double release) {
 SynthFilter lowPass(double cutoff, double cutoffEnd, double q) {
     return SynthFilter{FilterType::LowPass, cutoff, cutoffEnd, q};
 }
-SynthFilter highPass(double cutoff, double q) { return SynthFilter{FilterType::HighPass, cutoff, 0.0, q}; }
-SynthFilter bandPass(double cutoff, double q) { return SynthFilter{FilterType::BandPass, cutoff, 0.0, q}; }
+SynthFilter highPass(double cutoff, double q) {
+    return SynthFilter{FilterType::HighPass, cutoff, 0.0, q};
+}
+SynthFilter bandPass(double cutoff, double q) {
+    return SynthFilter{FilterType::BandPass, cutoff, 0.0, q};
+}
 
 } // namespace sounds

@@ -176,7 +176,7 @@ void applyFilter(const SynthRecipe& r, const SynthFilter& f, std::vector<float>&
             if (f.type == FilterType::HighPass)
                 y = v0 - k * v1 - v2;
             else if (f.type == FilterType::BandPass)
-                y = v1;
+                y = k * v1; // unit gain at the centre
             buf[i] = float(y);
         }
     }
