@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
+#include "engine/core/report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ OptionRegistration g_audioOption{{"--audio", "DEVICE",
                                   [](const std::string& v) {
                                       return v == "auto" || v == "openal" || v == "silent"
                                                  ? std::string()
-                                                 : "--audio takes auto, openal or silent, not '" + v + "'";
+                                                 : "takes auto, openal or silent, not '" + v + "'";
                                   }}};
 
 StartupRegistration g_audioStartup{{"audio device", 10, [](Engine& e, const LaunchOptions& o) {
@@ -43,9 +44,18 @@ template <class T> void eraseOne(std::vector<T*>& v, T* p) {
 
 } // namespace
 
-AudioSystem::AudioSystem(Engine& engine) : engine_(engine), device_(openDevice(defaultDeviceKind(engine))) {}
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine), device_(openDevice(defaultDeviceKind(engine))) {
+    reportToken_ = Report::addProvider([this](nlohmann::json& report) {
+        report["audio"] = {{"device", device_->name()},
+                           {"sources", sources_.size()},
+                           {"voices", device_->voiceCount()},
+                           {"paused", paused_},
+                           {"volume", volume_}};
+    });
+}
 
 AudioSystem::~AudioSystem() {
+    Report::removeProvider(reportToken_);
     shutdown();
 }
 

@@ -59,6 +59,7 @@ private:
     std::vector<AudioListener*> listeners_;
     bool paused_ = false;
     float volume_ = 1.0f;
+    int reportToken_ = 0;
 };
 
 } // namespace engine
