@@ -22,7 +22,8 @@ void synthOne(benchmark::State& state, const std::string& name) {
 void synthAll(benchmark::State& state) {
     const auto names = SoundRecipes::names();
     for (auto _ : state)
-        for (const auto& n : names) benchmark::DoNotOptimize(synthesize(*SoundRecipes::find(n)));
+        for (const auto& n : names)
+            benchmark::DoNotOptimize(synthesize(*SoundRecipes::find(n)));
     state.counters["sounds"] = double(names.size());
 }
 
@@ -30,7 +31,8 @@ void synthAll(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     for (const auto& name : SoundRecipes::names())
-        benchmark::RegisterBenchmark(("synth/" + name).c_str(), synthOne, name)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("synth/" + name).c_str(), synthOne, name)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("synth/all", synthAll)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

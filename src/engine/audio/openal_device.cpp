@@ -62,6 +62,24 @@ public:
         return g;
     }
 
+    Output output(int id) const override {
+        auto it = sources_.find(id);
+        if (it == sources_.end()) return Output::None;
+        makeCurrent();
+        ALint state = 0;
+        alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+        return state == AL_PLAYING ? Output::Sounding : state == AL_PAUSED ? Output::Held : Output::None;
+    }
+    double outputPosition(int id) const override {
+        auto it = sources_.find(id);
+        const VoiceState* v = voice(id);
+        if (it == sources_.end() || !v || !v->clip) return 0.0;
+        makeCurrent();
+        ALint frames = 0;
+        alGetSourcei(it->second, AL_SAMPLE_OFFSET, &frames);
+        return double(frames) / v->clip->frequency();
+    }
+
     void housekeeping() override {
         makeCurrent();
         for (auto it = buffers_.begin(); it != buffers_.end();) {

@@ -130,8 +130,10 @@ void renderNote(const SynthRecipe& r, const SynthLayer& L, const SynthNote& note
             }
             if ((vibrato || tremolo) && i % kControlEvery == 0) {
                 const double clipT = double(idx) / rate;
-                if (vibrato) vibFactor = std::exp2(L.vibratoDepth * std::sin(kTwoPi * vibRate * clipT) / 12.0);
-                if (tremolo) tremFactor = 1.0 - L.tremoloDepth * 0.5 * (1.0 - std::cos(kTwoPi * tremRate * clipT));
+                if (vibrato)
+                    vibFactor = std::exp2(L.vibratoDepth * std::sin(kTwoPi * vibRate * clipT) / 12.0);
+                if (tremolo)
+                    tremFactor = 1.0 - L.tremoloDepth * 0.5 * (1.0 - std::cos(kTwoPi * tremRate * clipT));
             }
             const double level = drone ? 1.0 : env.at(double(i) / rate, gate);
             double v;
