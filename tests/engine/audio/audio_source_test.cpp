@@ -131,6 +131,21 @@ TEST_P(AudioPlayback, SourcePauseAndUnPause) {
     EXPECT_EQ(audio->device().voiceCount(), 0u);
 }
 
+TEST_P(AudioPlayback, AnotherClipStopsThePlaybackUntilPlayed) {
+    source->loop = true;
+    source->play();
+    frames(6);
+    source->clip = tone(2.0);
+    EXPECT_FALSE(source->isPlaying());
+    frames(1);
+    EXPECT_DOUBLE_EQ(source->time(), 0.0);
+    EXPECT_EQ(audio->device().voiceCount(), 0u);
+    source->play();
+    frames(90);
+    EXPECT_TRUE(source->isPlaying()); // the new, longer clip
+    EXPECT_NEAR(source->time(), 1.5, 1e-6);
+}
+
 TEST_P(AudioPlayback, PitchChangesTheAdvanceRate) {
     struct Case {
         float pitch;
