@@ -27,6 +27,15 @@ void synthAll(benchmark::State& state) {
     state.counters["sounds"] = double(names.size());
 }
 
+// What a scene's background preparation pays: every sound, built side by side.
+void prepareAll(benchmark::State& state) {
+    const auto names = SoundRecipes::names();
+    for (auto _ : state) {
+        AudioClips::clear();
+        AudioClips::prepare(names);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +43,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("synth/" + name).c_str(), synthOne, name)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("synth/all", synthAll)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("synth/prepare_all_parallel", prepareAll)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
