@@ -68,7 +68,11 @@ public:
         makeCurrent();
         ALint state = 0;
         alGetSourcei(it->second, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING ? Output::Sounding : state == AL_PAUSED ? Output::Held : Output::None;
+        if (state == AL_PLAYING) return Output::Sounding;
+        if (state == AL_PAUSED) return Output::Held;
+        // Started while held: OpenAL keeps it initial, waiting at its offset.
+        const VoiceState* v = voice(id);
+        return state == AL_INITIAL && v && v->paused ? Output::Held : Output::None;
     }
     double outputPosition(int id) const override {
         auto it = sources_.find(id);

@@ -106,6 +106,7 @@ TEST_P(AudioPlayback, GlobalPauseHoldsEverySourceButThoseThatIgnoreIt) {
     source->play();
     frames(5);
     EXPECT_DOUBLE_EQ(source->time(), 0.0);
+    EXPECT_EQ(audio->device().output(source->voiceId()), AudioDevice::Output::Held);
     AudioListener::setPaused(false);
     frames(6);
     EXPECT_NEAR(source->time(), 0.1, 1e-6);
