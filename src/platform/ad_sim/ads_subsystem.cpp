@@ -10,6 +10,7 @@
 #include "platform/ad_sim/ad_sim.h"
 
 #include <memory>
+#include <optional>
 #include <sstream>
 
 namespace platform {
@@ -94,6 +95,46 @@ struct Commands {
                 }
                 return StepResult::Wait;
             });
+        // ads expect none | ads expect a|b [image|video|rewarded]: what the full-screen ad is.
+        ScenarioRunner::registerCommand("ads expect", [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
+            const auto& w = c.words;
+            const AdOverlayState o = AdSim::get().overlay({1280, 720});
+            const std::string found =
+                o.visible ? std::string(adNetworkName(o.network)) + " " + adFormatName(o.format) : "no ad";
+            if (w.size() == 3 && w[2] == "none") {
+                if (!o.visible) return StepResult::Done;
+                why = "expected no ad on screen, found " + found;
+                return StepResult::Fail;
+            }
+            const auto network = w.size() > 2 ? adNetworkFromWord(w[2]) : std::nullopt;
+            std::optional<AdFormat> format;
+            if (w.size() == 4 && w[3] == "image") format = AdFormat::ImageInterstitial;
+            if (w.size() == 4 && w[3] == "video") format = AdFormat::VideoInterstitial;
+            if (w.size() == 4 && w[3] == "rewarded") format = AdFormat::RewardedVideo;
+            if (!network || w.size() > 4 || (w.size() == 4 && !format)) {
+                why = "expected ads expect none|a|b [image|video|rewarded], found " + c.text;
+                return StepResult::Fail;
+            }
+            if (o.visible && o.network == *network && (!format || o.format == *format)) return StepResult::Done;
+            why = "expected " + std::string(adNetworkName(*network)) + " " +
+                  (format ? adFormatName(*format) : "ad") + " on screen, found " + found;
+            return StepResult::Fail;
+        });
+        // ads called a|b "TEXT": some recorded call of that network reads TEXT, e.g.
+        // ads called b "setMetaData(gdpr, consent, true)".
+        ScenarioRunner::registerCommand("ads called", [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
+            const auto network = c.words.size() == 4 ? adNetworkFromWord(c.words[2]) : std::nullopt;
+            if (!network) {
+                why = "expected ads called a|b \"CALL\", found " + c.text;
+                return StepResult::Fail;
+            }
+            const auto& calls = AdSim::get().calls(*network);
+            for (const auto& call : calls)
+                if (call.text() == c.words[3]) return StepResult::Done;
+            why = "expected the call " + c.words[3] + ", found " +
+                  (calls.empty() ? std::string("no calls") : "last " + calls.back().text());
+            return StepResult::Fail;
+        });
         // ads next a|b banner|interstitial|rewarded fill|fail ["message"]
         ScenarioRunner::registerCommand("ads next", [](ScenarioRunner&, const ScenarioCommand& c,
                                                        std::string& why) {

@@ -53,9 +53,12 @@ TEST_F(AdsScriptTest, ScriptDecidesOutcomesAndDrivesTheShownAd) {
     video.loadAd({}, "rv"); // fills by script and shows itself
     runFor(1.1);
     script("ads wait 5\n"
+           "ads expect a rewarded\n"
+           "ads called a \"RewardBasedVideoAd.show(rv)\"\n"
            "ads tap\n"
            "ads watch\n"
-           "ads close\n");
+           "ads close\n"
+           "ads expect none\n");
     runScript();
     frames(1);
     EXPECT_FALSE(runner->failed()) << runner->failure();
@@ -75,6 +78,10 @@ TEST_F(AdsScriptTest, CommandsFailWithAReason) {
         {"ads next a video fill", "expected ads next a|b"},
         {"ads next b banner maybe", "expected ads next a|b"},
         {"ads next b banner", "expected ads next a|b"},
+        {"ads expect a rewarded", "expected Kelvo rewarded video on screen, found no ad"},
+        {"ads expect b movie", "expected ads expect none|a|b [image|video|rewarded]"},
+        {"ads called b \"initialize(1, true)\"", "expected the call initialize(1, true), found no calls"},
+        {"ads called c x", "expected ads called a|b"},
     };
     for (const auto& [line, reason] : cases) {
         script(std::string(line) + "\n");
