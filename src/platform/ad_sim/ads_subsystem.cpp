@@ -96,7 +96,8 @@ struct Commands {
                 return StepResult::Wait;
             });
         // ads expect none | ads expect a|b [image|video|rewarded]: what the full-screen ad is.
-        ScenarioRunner::registerCommand("ads expect", [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
+        ScenarioRunner::registerCommand("ads expect", [](ScenarioRunner&, const ScenarioCommand& c,
+                                                         std::string& why) {
             const auto& w = c.words;
             const AdOverlayState o = AdSim::get().overlay({1280, 720});
             const std::string found =
@@ -115,26 +116,28 @@ struct Commands {
                 why = "expected ads expect none|a|b [image|video|rewarded], found " + c.text;
                 return StepResult::Fail;
             }
-            if (o.visible && o.network == *network && (!format || o.format == *format)) return StepResult::Done;
+            if (o.visible && o.network == *network && (!format || o.format == *format))
+                return StepResult::Done;
             why = "expected " + std::string(adNetworkName(*network)) + " " +
                   (format ? adFormatName(*format) : "ad") + " on screen, found " + found;
             return StepResult::Fail;
         });
         // ads called a|b "TEXT": some recorded call of that network reads TEXT, e.g.
         // ads called b "setMetaData(gdpr, consent, true)".
-        ScenarioRunner::registerCommand("ads called", [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
-            const auto network = c.words.size() == 4 ? adNetworkFromWord(c.words[2]) : std::nullopt;
-            if (!network) {
-                why = "expected ads called a|b \"CALL\", found " + c.text;
+        ScenarioRunner::registerCommand(
+            "ads called", [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
+                const auto network = c.words.size() == 4 ? adNetworkFromWord(c.words[2]) : std::nullopt;
+                if (!network) {
+                    why = "expected ads called a|b \"CALL\", found " + c.text;
+                    return StepResult::Fail;
+                }
+                const auto& calls = AdSim::get().calls(*network);
+                for (const auto& call : calls)
+                    if (call.text() == c.words[3]) return StepResult::Done;
+                why = "expected the call " + c.words[3] + ", found " +
+                      (calls.empty() ? std::string("no calls") : "last " + calls.back().text());
                 return StepResult::Fail;
-            }
-            const auto& calls = AdSim::get().calls(*network);
-            for (const auto& call : calls)
-                if (call.text() == c.words[3]) return StepResult::Done;
-            why = "expected the call " + c.words[3] + ", found " +
-                  (calls.empty() ? std::string("no calls") : "last " + calls.back().text());
-            return StepResult::Fail;
-        });
+            });
         // ads next a|b banner|interstitial|rewarded fill|fail ["message"]
         ScenarioRunner::registerCommand("ads next", [](ScenarioRunner&, const ScenarioCommand& c,
                                                        std::string& why) {
