@@ -9,6 +9,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -17,19 +18,26 @@ namespace {
 
 class AdDrawTest : public test::AdsFixture {
 protected:
+    // One hidden window for the whole program, never closed: unloading the GL driver would
+    // hide its own allocations from the leak checker's suppressions.
     void SetUp() override {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        window = SDL_CreateWindow("ads", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) context = SDL_GL_CreateContext(window);
-        if (!context) GTEST_SKIP() << "no GL context: " << SDL_GetError();
-    }
-    void TearDown() override {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        static SDL_Window* window = nullptr;
+        static SDL_GLContext context = nullptr;
+        static std::string why;
+        if (!window && why.empty()) {
+            if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+                why = std::string("no display: ") + SDL_GetError();
+            } else {
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+                window = SDL_CreateWindow("ads", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                if (window) context = SDL_GL_CreateContext(window);
+                if (!context) why = std::string("no GL context: ") + SDL_GetError();
+            }
+        }
+        if (!context) GTEST_SKIP() << why;
+        SDL_GL_MakeCurrent(window, context);
     }
     std::vector<unsigned char> draw() {
         glViewport(0, 0, size.x, size.y);
@@ -57,8 +65,6 @@ protected:
     }
 
     glm::ivec2 size{1280, 720};
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
 };
 
 } // namespace
