@@ -116,6 +116,7 @@ bool AdSim::open(ShownAd ad) {
     s.length = showLength(ad.format);
     s.start = now();
     s.ad = std::move(ad);
+    ++shownCount_[int(s.ad.network)];
     shown_ = std::move(s);
     return true;
 }
@@ -149,11 +150,14 @@ bool AdSim::close() {
 bool AdSim::watchToEnd() {
     if (!shown_) return false;
     shown_->start = now() - shown_->length;
-    if (!shown_->completed) {
-        shown_->completed = true;
-        if (shown_->ad.onComplete) shown_->ad.onComplete();
-    }
+    if (!shown_->completed) complete();
     return true;
+}
+
+void AdSim::complete() {
+    shown_->completed = true;
+    ++completedCount_[int(shown_->ad.network)];
+    if (shown_->ad.onComplete) shown_->ad.onComplete();
 }
 
 bool AdSim::tapThrough() {
@@ -240,10 +244,7 @@ void AdSim::frame() {
         timers_.erase(due);
         fn();
     }
-    if (shown_ && !shown_->completed && t - shown_->start >= shown_->length - 1e-9) {
-        shown_->completed = true;
-        if (shown_->ad.onComplete) shown_->ad.onComplete();
-    }
+    if (shown_ && !shown_->completed && t - shown_->start >= shown_->length - 1e-9) complete();
     deliver();
 }
 

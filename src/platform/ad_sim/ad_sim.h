@@ -112,6 +112,9 @@ public:
     // The full-screen ad. open() is refused while another ad is on screen.
     bool open(ShownAd ad);
     bool showing() const { return shown_.has_value(); }
+    // Full-screen ads shown and watched to the end since the engine started, per network.
+    int shownCount(AdNetworkId n) const { return shownCount_[int(n)]; }
+    int completedCount(AdNetworkId n) const { return completedCount_[int(n)]; }
     // The overlay laid out on a drawable of this size.
     AdOverlayState overlay(glm::ivec2 drawable) const;
     bool close();
@@ -144,6 +147,7 @@ private:
         double length = 0.0;
         bool completed = false;
     };
+    void complete();
     struct Banner {
         BannerState state;
         std::function<void()> onTap;
@@ -157,6 +161,8 @@ private:
     std::vector<AdCall> calls_[2];
     std::vector<AdCall> events_[2];
     std::optional<Shown> shown_;
+    int shownCount_[2] = {0, 0};
+    int completedCount_[2] = {0, 0};
     std::map<int, Banner> banners_;
     int nextBannerKey_ = 1;
 };

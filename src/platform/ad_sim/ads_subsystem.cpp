@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
+#include "engine/core/report.h"
 #include "engine/script/scenario.h"
 #include "platform/ad_network_a/ad_network_a.h"
 #include "platform/ad_network_b/ad_network_b.h"
@@ -46,6 +47,20 @@ engine::StartupRegistration g_startup{{"ads config", 20, [](engine::Engine&, con
                                                AdSim::get().configure(AdConfig::load(o.get("--ads")));
                                            return true; // a bad file falls back to the defaults
                                        }}};
+
+// --report: what the networks were asked and what the player saw.
+struct ReportFigures {
+    ReportFigures() {
+        engine::Report::addProvider([](nlohmann::json& report) {
+            const AdSim& sim = AdSim::get();
+            for (AdNetworkId n : {AdNetworkId::A, AdNetworkId::B})
+                report["ads"][n == AdNetworkId::A ? "a" : "b"] = {{"calls", sim.calls(n).size()},
+                                                                  {"events", sim.events(n).size()},
+                                                                  {"shown", sim.shownCount(n)},
+                                                                  {"watchedToEnd", sim.completedCount(n)}};
+        });
+    }
+} g_report;
 
 using engine::ScenarioCommand;
 using engine::ScenarioRunner;

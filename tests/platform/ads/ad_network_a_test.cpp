@@ -150,6 +150,8 @@ TEST_F(AdNetworkATest, WatchedRewardedVideoRaisesEveryEventInOrder) {
     frames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"opening", "started", "rewarded", "closed"}));
     EXPECT_FALSE(sim().showing());
+    EXPECT_EQ(sim().shownCount(AdNetworkId::A), 1);
+    EXPECT_EQ(sim().completedCount(AdNetworkId::A), 1);
 }
 
 TEST_F(AdNetworkATest, RewardedVideoClosedEarlyPaysNothing) {
@@ -160,6 +162,7 @@ TEST_F(AdNetworkATest, RewardedVideoClosedEarlyPaysNothing) {
     ASSERT_TRUE(sim().close());
     runFor(20);
     EXPECT_EQ(seen, (std::vector<std::string>{"opening", "started", "closed"}));
+    EXPECT_EQ(sim().completedCount(AdNetworkId::A), 0);
 }
 
 TEST_F(AdNetworkATest, VideoCountsDownInRealTimeWhileTheGameIsPaused) {

@@ -97,14 +97,19 @@ TEST(AdsOptionTest, BinaryAcceptsAdsFileAndWarnsAboutABadOne) {
     const std::string dir = ::testing::TempDir();
     const std::string bad = dir + "/ads-bad-option.json", out = dir + "/ads-option.out";
     std::ofstream(bad) << "{ nope";
+    const std::string report = dir + "/ads-report.json";
     const std::string cmd = std::string(bin) + " --headless --frames 2 --save-dir " + dir +
-                            "/ads-save --ads " + bad + " > " + out + " 2>&1";
+                            "/ads-save --ads " + bad + " --report " + report + " > " + out + " 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(out);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Ads config " + bad + ": not valid JSON; using the default ad settings"),
               std::string::npos)
         << text;
+    std::ifstream r(report);
+    const std::string figures((std::istreambuf_iterator<char>(r)), std::istreambuf_iterator<char>());
+    EXPECT_NE(figures.find("\"watchedToEnd\""), std::string::npos) << figures;
+    std::remove(report.c_str());
     EXPECT_NE(std::system((std::string(bin) + " --headless --frames 1 --ads > /dev/null 2>&1").c_str()), 0);
     std::remove(bad.c_str());
     std::remove(out.c_str());
