@@ -30,12 +30,10 @@ public:
     std::size_t size() const { return entries_.size(); }
 
     void invoke(Args... args) {
-        std::erase_if(entries_, [](const Entry& e) { return e.bound && e.owner.expired(); });
+        std::erase_if(entries_, [](const Entry& e) { return gone(e); });
         const auto snapshot = entries_; // handlers may subscribe or unsubscribe while we call them
-        for (const auto& e : snapshot) {
-            if (e.bound && e.owner.expired()) continue;
-            e.fn(args...);
-        }
+        for (const auto& e : snapshot)
+            if (!gone(e)) e.fn(args...);
     }
 
 private:
@@ -45,6 +43,12 @@ private:
         std::weak_ptr<engine::Component> owner;
         bool bound;
     };
+    // A component waiting for its destroy at the end of the frame is as good as gone.
+    static bool gone(const Entry& e) {
+        if (!e.bound) return false;
+        auto owner = e.owner.lock();
+        return !owner || owner->markedForDestroy();
+    }
     std::vector<Entry> entries_;
     int next_ = 1;
 };

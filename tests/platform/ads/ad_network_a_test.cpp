@@ -315,6 +315,17 @@ TEST_F(AdNetworkATest, HandlersOfADestroyedComponentAreDropped) {
     frames(1);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(video.onAdOpening().size(), 0u);
+
+    // A listener marked for destroy this frame hears nothing either.
+    engine::GameObject* doomed = nullptr;
+    loadScene([&](engine::Scene& s) {
+        doomed = &s.createObject("Doomed");
+        video.onAdClosed().add(doomed->addComponent<Listener>(), [&] { ++calls; });
+    });
+    engine::destroy(*doomed);
+    sim().close();
+    sim().deliver();
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(AdNetworkATest, EveryCallIsRecordedWithItsArgumentsAndTime) {
