@@ -3,7 +3,8 @@
 // custom sizes at named positions, image and video interstitials and the one rewarded-video
 // object. Loads take real time and fill or fail by configuration (--ads) or by script; events
 // arrive on the main thread in the order the real SDK raises them. Nothing loads before
-// initialise. Every call is recorded in calls(), every delivered event in events().
+// initialise. Every call but the isLoaded() query is recorded in calls(), every delivered
+// event in events().
 #include "platform/ad_sim/ad_event.h"
 #include "platform/ad_sim/ad_sim.h"
 
