@@ -27,6 +27,7 @@ glm::vec3 onUnitSphere() {
 int ParticleSystem::liveParticles() { return g_live; }
 
 void ParticleSystem::play() {
+    rt_.autoPlay = false;
     if (!rt_.playing) {
         rt_.time = 0.0f;
         rt_.nextBurst = 0;
@@ -37,6 +38,7 @@ void ParticleSystem::play() {
 }
 
 void ParticleSystem::stop() {
+    rt_.autoPlay = false;
     rt_.playing = false;
     rt_.emitting = false;
 }
@@ -50,9 +52,9 @@ void ParticleSystem::removeAll() {
 
 void ParticleSystem::emit(int count) { spawn(count); }
 
-void ParticleSystem::onEnable() {
-    if (playOnAwake) play();
-}
+// Fields are usually set right after addComponent, so play-on-awake is decided on the
+// first update after the object becomes active.
+void ParticleSystem::onEnable() { rt_.autoPlay = true; }
 
 void ParticleSystem::onDisable() {
     stop();
@@ -61,7 +63,13 @@ void ParticleSystem::onDisable() {
 
 void ParticleSystem::onDestroy() { removeAll(); }
 
-void ParticleSystem::onUpdate() { simulate(Time::deltaTime()); }
+void ParticleSystem::onUpdate() {
+    if (rt_.autoPlay) {
+        rt_.autoPlay = false;
+        if (playOnAwake) play();
+    }
+    simulate(Time::deltaTime());
+}
 
 void ParticleSystem::spawn(int count) {
     const int budget = QualitySettings::current().particleBudget;

@@ -84,6 +84,7 @@ private:
         float time = 0.0f;    // into the current cycle
         float pending = 0.0f; // fractional particles owed by the rate
         std::size_t nextBurst = 0;
+        bool autoPlay = false;
     };
     void spawn(int count);
     void removeAll();
