@@ -2,6 +2,7 @@
 // crate, props built from primitives, a turning sky and a dirt spray. `make run` opens it
 // while the game's own scenes are missing.
 #include "engine/core/engine.h"
+#include "engine/core/launch.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -141,18 +142,30 @@ void build(Scene&, const ScenePrepared&) {
     fw.transform().setPosition({0, 8, 9});
     auto& f = fw.addComponent<ParticleSystem>();
     f.rateOverTime = 0;
-    f.duration = 2;
-    f.bursts = {{0.0f, 120}};
+    f.duration = 2.5f;
+    f.bursts = {{0.0f, 80}};
     f.shape = EmitShape::Sphere;
-    f.startSpeed = {3, 5};
+    f.startSpeed = {5, 7};
     f.startLifetime = {1.2f, 1.8f};
-    f.startSize = {0.25f, 0.4f};
-    f.startColor = {1.0f, 0.5f, 0.2f, 1};
-    f.startColor2 = {1.0f, 0.9f, 0.3f, 1};
+    f.startSize = {0.12f, 0.22f};
+    f.startColor = {1.0f, 0.35f, 0.15f, 0.7f};
+    f.startColor2 = {1.0f, 0.85f, 0.25f, 0.7f};
     f.gravityModifier = 0.3f;
     f.additive = true;
 }
 
 const SceneRegistration demo{{90, "RenderDemo", nullptr, build}};
+
+} // namespace
+
+namespace {
+
+// Until the game's own first scene exists, a plain start opens the demo.
+const StartupRegistration demoUntilGameScenes{{"render demo fallback", 100, [](Engine& e, const LaunchOptions& o) {
+                                                   if (o.scene.empty() && !SceneRegistry::byIndex(0) &&
+                                                       e.activeScene().buildIndex() < 0)
+                                                       e.loadScene("RenderDemo");
+                                                   return true;
+                                               }}};
 
 } // namespace

@@ -71,7 +71,7 @@ Renderer::~Renderer() {
 
 Renderer* Renderer::current() { return Engine::exists() ? Engine::current().subsystem<Renderer>() : nullptr; }
 
-void Renderer::frameBegin() {
+void Renderer::lateUpdate() {
     if (Input::getKeyDown("F3")) overlay_ = !overlay_;
 }
 
