@@ -182,6 +182,45 @@ TEST_P(WindowScene, OverlayPassesRunInOrderAndScenarioScreenshotsWrite) {
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+TEST_P(WindowScene, CamerasDrawInDepthOrderAndRenderPoseMovesBodies) {
+    buildScene();
+    // A second camera drawn later over the right half, clearing to yellow.
+    GameObject& second = createObject("Inset");
+    second.transform().setPosition({0, 500, 0}); // sees nothing but its clear colour
+    auto& inset = second.addComponent<Camera>();
+    inset.depth = 5;
+    inset.clearFlags = CameraClear::SolidColor;
+    inset.backgroundColor = {1, 1, 0, 1};
+    inset.rect = {0.5f, 0, 0.5f, 1};
+    camera->depth = 0;
+    // Physics would interpolate; here the hook simply draws the lit box 1.5 units higher.
+    GameObject* litBox = find("LitBox");
+    RenderHooks::renderPose = [litBox](const GameObject& go, glm::vec3& p, glm::quat& q) {
+        if (&go != litBox) return false;
+        p = go.transform().position() + glm::vec3(0, 1.5f, 0);
+        q = go.transform().rotation();
+        return true;
+    };
+    engine->run(2);
+    RenderHooks::renderPose = nullptr;
+    glm::ivec2 size;
+    auto px = renderer->readPixels(size);
+    ASSERT_EQ(size, glm::ivec2(320, 240));
+    auto pixel = [&](int x, int y) { // bottom-up rows
+        const auto* p = &px[(static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    const Rgb right = pixel(300, 120);
+    EXPECT_GT(right.r, 240);
+    EXPECT_GT(right.g, 240);
+    EXPECT_LT(right.b, 20);
+    const Rgb left = pixel(20, 230); // sky of the main camera
+    EXPECT_GT(left.b, left.r);
+    const glm::vec3 lifted = camera->worldToViewportPoint({-2.2f, 2.0f, 7.5f}, 320.0f / 240.0f);
+    const Rgb box = pixel(static_cast<int>(lifted.x * 320), static_cast<int>(lifted.y * 240));
+    EXPECT_GT(box.r, box.b + 40) << box.r << "," << box.g << "," << box.b;
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowScene, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GLES30" : "GL33Core"; });
 
