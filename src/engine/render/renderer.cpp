@@ -84,9 +84,6 @@ void Renderer::shutdown() {
         else if (!screenshot(exitScreenshot_, why)) Log::error("--screenshot " + exitScreenshot_ + ": " + why);
         else Log::info("Screenshot written to " + exitScreenshot_);
     }
-    if (reportToken_ >= 0) {
-        // The report is written after the loop ends but before shutdown; keep the figures.
-    }
     releaseGl();
 }
 

@@ -221,8 +221,35 @@ TEST_P(WindowScene, CamerasDrawInDepthOrderAndRenderPoseMovesBodies) {
     EXPECT_GT(box.r, box.b + 40) << box.r << "," << box.g << "," << box.b;
 }
 
+TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
+    GameObject& cam = createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 1, 0});
+    camera = &cam.addComponent<Camera>();
+    GameObject& sun = createObject("Sun");
+    sun.transform().setEulerAngles({80, 0, 0}); // nearly straight down, slightly along +z
+    auto& light = sun.addComponent<Light>();
+    light.shadowStrength = 1.0f;
+    createPrimitive(PrimitiveType::Plane, "Ground", {0.6f, 0.6f, 0.6f, 1}).transform().setLocalScale({4, 1, 4});
+    GameObject& box = createPrimitive(PrimitiveType::Box, "Floating", {0.2f, 0.2f, 0.9f, 1});
+    box.transform().setPosition({0, 2.5f, 8});
+    engine->run(2);
+    std::string why;
+    renderer->screenshot(std::string(FLIP_TEST_BIN_DIR) + "/render_shadow.png", why);
+    glm::ivec2 size;
+    auto px = renderer->readPixels(size);
+    auto ground = [&](glm::vec3 world) {
+        const glm::vec3 v = camera->worldToViewportPoint(world, 320.0f / 240.0f);
+        const auto* p = &px[(static_cast<std::size_t>(v.y * 240) * 320 + static_cast<std::size_t>(v.x * 320)) * 4];
+        return p[0] + p[1] + p[2];
+    };
+    const float shift = 2.5f / std::tan(glm::radians(80.0f));
+    const int shaded = ground({0, 0, 8 + shift}), open = ground({2.5f, 0, 8 + shift});
+    EXPECT_LT(shaded * 2, open) << shaded << " vs " << open;
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowScene, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "GLES30" : "GL33Core"; });
+                         [](const auto& p) { return p.param ? "GLES30" : "GL33Core"; });
 
 TEST(HeadlessRenderer, DrawsNothingAndSaysSo) {
     Engine engine;
