@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-int g_sdlUsers = 0;
+// SDL video stays up once started: shutting it down unloads the GL driver, and leak
+// reports from an unloaded driver can no longer be told apart from ours.
+bool g_sdlStarted = false;
 
 std::string keyName(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
@@ -54,11 +56,17 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::string& error) {
-    if (g_sdlUsers == 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
+    if (!g_sdlStarted) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            error = std::string("cannot load OpenGL: ") + SDL_GetError();
+            return nullptr;
+        }
+        g_sdlStarted = true;
     }
-    ++g_sdlUsers;
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     SDL_GL_ResetAttributes();
     if (o.gles) {
@@ -101,7 +109,6 @@ SdlBackend::~SdlBackend() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (gl::profile() == profile_) gl::setProfile(gl::Profile::None);
-    if (--g_sdlUsers == 0) SDL_Quit();
 }
 
 double SdlBackend::frameSeconds() {
