@@ -63,11 +63,13 @@ void Boxes500(benchmark::State& state) {
     GameObject& sun = createObject("Sun");
     sun.transform().setEulerAngles({50, -30, 0});
     sun.addComponent<Light>();
-    createPrimitive(PrimitiveType::Plane, "Ground", {0.4f, 0.6f, 0.3f, 1}).transform().setLocalScale({10, 1, 10});
+    createPrimitive(PrimitiveType::Plane, "Ground", {0.4f, 0.6f, 0.3f, 1})
+        .transform()
+        .setLocalScale({10, 1, 10});
     for (int i = 0; i < 500; ++i) {
         GameObject& box = createPrimitive(PrimitiveType::Box, "Box", {0.3f + 0.001f * i, 0.4f, 0.8f, 1});
-        box.transform().setPosition({static_cast<float>(i % 25) * 2.0f - 24.0f, 0.5f + static_cast<float>(i % 3),
-                                     static_cast<float>(i / 25) * 2.0f});
+        box.transform().setPosition({static_cast<float>(i % 25) * 2.0f - 24.0f,
+                                     0.5f + static_cast<float>(i % 3), static_cast<float>(i / 25) * 2.0f});
     }
     GameObject& fx = createObject("Dirt");
     auto& ps = fx.addComponent<ParticleSystem>();

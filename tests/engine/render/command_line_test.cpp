@@ -25,7 +25,8 @@ TEST(FlipRideRender, HeadlessScreenshotSaysNothingWasDrawn) {
     if (bin().empty()) GTEST_SKIP() << "FLIPRIDE_BIN is not set";
     const std::string d = dir("headless");
     const std::string cmd = bin() + " --headless --scene RenderDemo --frames 3 --save-dir " + d +
-                            " --screenshot " + d + "/shot.png --report " + d + "/report.json > " + d + "/out.txt 2>&1";
+                            " --screenshot " + d + "/shot.png --report " + d + "/report.json > " + d +
+                            "/out.txt 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(d + "/shot.png"));
     std::ifstream log(d + "/out.txt");
@@ -41,8 +42,10 @@ TEST(FlipRideRender, WindowedRunWritesScreenshotAndFrameTimes) {
     const std::string d = dir("window");
     // The leak checker's exit scan races Mesa's software rasteriser threads in a child
     // process; leaks of our own drawing code are checked in-process by the window tests.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + bin() + " --scene RenderDemo --frames 10 --window 400x300 --quality 1 --save-dir " + d +
-                            " --screenshot " + d + "/shot.png --report " + d + "/report.json > " + d + "/out.txt 2>&1";
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + bin() +
+                            " --scene RenderDemo --frames 10 --window 400x300 --quality 1 --save-dir " + d +
+                            " --screenshot " + d + "/shot.png --report " + d + "/report.json > " + d +
+                            "/out.txt 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     ASSERT_TRUE(std::filesystem::exists(d + "/shot.png"));
     std::ifstream png(d + "/shot.png", std::ios::binary);
@@ -58,7 +61,8 @@ TEST(FlipRideRender, WindowedRunWritesScreenshotAndFrameTimes) {
 TEST(FlipRideRender, BadQualityIsRefusedWithAMessage) {
     if (bin().empty()) GTEST_SKIP() << "FLIPRIDE_BIN is not set";
     const std::string d = dir("bad");
-    const std::string cmd = bin() + " --headless --quality 9 --frames 1 --save-dir " + d + " > " + d + "/out.txt 2>&1";
+    const std::string cmd =
+        bin() + " --headless --quality 9 --frames 1 --save-dir " + d + " > " + d + "/out.txt 2>&1";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     std::ifstream log(d + "/out.txt");
     const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

@@ -45,7 +45,8 @@ TEST(Material, PropertiesAndSkyThemes) {
     sky.setFloat("_Rotation", 123.5f);
     EXPECT_FLOAT_EQ(sky.getFloat("_Rotation"), 123.5f);
     EXPECT_FLOAT_EQ(sky.getFloat("_Unknown"), 0.0f);
-    EXPECT_NE(Material::sky(SkyTheme::Day).getColor("_SkyTint"), Material::sky(SkyTheme::Night).getColor("_SkyTint"));
+    EXPECT_NE(Material::sky(SkyTheme::Day).getColor("_SkyTint"),
+              Material::sky(SkyTheme::Night).getColor("_SkyTint"));
     sky.setColor("_Color", {0, 1, 0, 0.5f});
     EXPECT_EQ(sky.color, glm::vec4(0, 1, 0, 0.5f));
 }
@@ -79,15 +80,20 @@ TEST(Mesh, PrimitivesHaveTheirSizesAndOutwardFaces) {
         }
         ASSERT_EQ(m->indices.size() % 3, 0u);
         glm::vec3 centre(0.0f); // inside every convex primitive
-        for (const auto& v : m->vertices) centre += v.position / static_cast<float>(m->vertices.size());
+        for (const auto& v : m->vertices)
+            centre += v.position / static_cast<float>(m->vertices.size());
         for (std::size_t i = 0; i < m->indices.size(); i += 3) {
-            const glm::vec3 a = m->vertices[m->indices[i]].position, b = m->vertices[m->indices[i + 1]].position,
+            const glm::vec3 a = m->vertices[m->indices[i]].position,
+                            b = m->vertices[m->indices[i + 1]].position,
                             d = m->vertices[m->indices[i + 2]].position;
             const glm::vec3 n = glm::cross(b - a, d - a);
             if (glm::length(n) < 1e-9f) continue; // degenerate at a pole
             const glm::vec3 mid = (a + b + d) / 3.0f;
-            if (c.type == PrimitiveType::Plane) EXPECT_GT(n.y, 0.0f);
-            else EXPECT_GT(glm::dot(n, mid - centre), 0.0f) << "inward triangle " << i / 3 << " of primitive " << id;
+            if (c.type == PrimitiveType::Plane)
+                EXPECT_GT(n.y, 0.0f);
+            else
+                EXPECT_GT(glm::dot(n, mid - centre), 0.0f)
+                    << "inward triangle " << i / 3 << " of primitive " << id;
             // Stored normals agree with the winding.
             EXPECT_GT(glm::dot(n, m->vertices[m->indices[i]].normal), 0.0f) << id;
         }

@@ -68,10 +68,12 @@ protected:
         GameObject& lit = createPrimitive(PrimitiveType::Box, "LitBox", {0.9f, 0.1f, 0.1f, 1}); // left
         lit.transform().setPosition({-2.2f, 0.5f, 8});
         lit.transform().setEulerAngles({0, 45, 0});
-        GameObject& back = createPrimitive(PrimitiveType::Box, "Opaque", {0.1f, 0.1f, 0.9f, 1}); // right, behind
+        GameObject& back =
+            createPrimitive(PrimitiveType::Box, "Opaque", {0.1f, 0.1f, 0.9f, 1}); // right, behind
         back.transform().setPosition({2, 0.5f, 10});
         back.transform().setLocalScale({2, 2, 1});
-        GameObject& glass = createPrimitive(PrimitiveType::Box, "SeeThrough", {0.1f, 0.9f, 0.1f, 125.0f / 255});
+        GameObject& glass =
+            createPrimitive(PrimitiveType::Box, "SeeThrough", {0.1f, 0.9f, 0.1f, 125.0f / 255});
         glass.transform().setPosition({1.5f, 0.5f, 7});
         auto& m = glass.getComponent<MeshRenderer>()->material;
         m.setFloat("_SrcBlend", 1);
@@ -94,10 +96,14 @@ protected:
     }
 
     Rgb at(const std::vector<unsigned char>& png, int w, int h, glm::vec3 world) {
-        const glm::vec3 v = camera->worldToViewportPoint(world, static_cast<float>(w) / static_cast<float>(h));
+        const glm::vec3 v =
+            camera->worldToViewportPoint(world, static_cast<float>(w) / static_cast<float>(h));
         const int x = std::clamp(static_cast<int>(v.x * static_cast<float>(w)), 0, w - 1);
-        const int y = std::clamp(static_cast<int>((1.0f - v.y) * static_cast<float>(h)), 0, h - 1); // PNG rows top-down
-        const unsigned char* p = &png[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+        const int y =
+            std::clamp(static_cast<int>((1.0f - v.y) * static_cast<float>(h)), 0, h - 1); // PNG rows top-down
+        const unsigned char* p =
+            &png[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
+                 4];
         return {p[0], p[1], p[2]};
     }
 
@@ -109,13 +115,15 @@ protected:
 TEST_P(WindowScene, FixtureScenePixelsShowEachPart) {
     buildScene();
     engine->run(5);
-    const std::string file = std::string(FLIP_TEST_BIN_DIR) + "/render_fixture_" + (GetParam() ? "es" : "gl") + ".png";
+    const std::string file =
+        std::string(FLIP_TEST_BIN_DIR) + "/render_fixture_" + (GetParam() ? "es" : "gl") + ".png";
     std::string why;
     ASSERT_TRUE(renderer->screenshot(file, why)) << why;
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
     ASSERT_NE(data, nullptr) << file;
-    std::vector<unsigned char> png(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::vector<unsigned char> png(data,
+                                   data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 240);
@@ -129,7 +137,8 @@ TEST_P(WindowScene, FixtureScenePixelsShowEachPart) {
     // Lit box: red, and its two visible faces are lit differently.
     const Rgb faceA = at(png, w, h, {-2.2f - 0.2f, 0.5f, 8 - 0.2f - 0.14f});
     const Rgb faceB = at(png, w, h, {-2.2f + 0.2f, 0.5f, 8 - 0.2f - 0.14f});
-    for (const Rgb& f : {faceA, faceB}) EXPECT_GT(f.r, f.g + 40) << f.r << "," << f.g << "," << f.b;
+    for (const Rgb& f : {faceA, faceB})
+        EXPECT_GT(f.r, f.g + 40) << f.r << "," << f.g << "," << f.b;
     EXPECT_GT(std::abs(faceA.r - faceB.r), 15) << faceA.r << " vs " << faceB.r;
 
     // The opaque blue box shows through the green see-through box, and is pure blue beside it.
@@ -230,7 +239,9 @@ TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
     sun.transform().setEulerAngles({80, 0, 0}); // nearly straight down, slightly along +z
     auto& light = sun.addComponent<Light>();
     light.shadowStrength = 1.0f;
-    createPrimitive(PrimitiveType::Plane, "Ground", {0.6f, 0.6f, 0.6f, 1}).transform().setLocalScale({4, 1, 4});
+    createPrimitive(PrimitiveType::Plane, "Ground", {0.6f, 0.6f, 0.6f, 1})
+        .transform()
+        .setLocalScale({4, 1, 4});
     GameObject& box = createPrimitive(PrimitiveType::Box, "Floating", {0.2f, 0.2f, 0.9f, 1});
     box.transform().setPosition({0, 2.5f, 8});
     engine->run(2);
@@ -240,7 +251,8 @@ TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
     auto px = renderer->readPixels(size);
     auto ground = [&](glm::vec3 world) {
         const glm::vec3 v = camera->worldToViewportPoint(world, 320.0f / 240.0f);
-        const auto* p = &px[(static_cast<std::size_t>(v.y * 240) * 320 + static_cast<std::size_t>(v.x * 320)) * 4];
+        const auto* p =
+            &px[(static_cast<std::size_t>(v.y * 240) * 320 + static_cast<std::size_t>(v.x * 320)) * 4];
         return p[0] + p[1] + p[2];
     };
     const float shift = 2.5f / std::tan(glm::radians(80.0f));
