@@ -4,6 +4,7 @@
 #include "engine/backend/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -258,6 +259,30 @@ TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
     const float shift = 2.5f / std::tan(glm::radians(80.0f));
     const int shaded = ground({0, 0, 8 + shift}), open = ground({2.5f, 0, 8 + shift});
     EXPECT_LT(shaded * 2, open) << shaded << " vs " << open;
+}
+
+// Presses F3 once, the way a player would, from inside the frame.
+class PressF3 : public Cloneable<PressF3> {
+public:
+    int frames = 0;
+    void onUpdate() override {
+        ++frames;
+        Input::setKey("F3", frames == 1);
+    }
+};
+
+TEST_P(WindowScene, F3ShowsTheFrameTimeOverlay) {
+    buildScene();
+    engine->run(2);
+    glm::ivec2 size;
+    auto before = renderer->readPixels(size);
+    createObject("Player").addComponent<PressF3>();
+    engine->run(3);
+    EXPECT_TRUE(renderer->overlayVisible());
+    auto after = renderer->readPixels(size);
+    // Top-left corner, inside the overlay's dark backing box.
+    const std::size_t i = (static_cast<std::size_t>(size.y - 8) * static_cast<std::size_t>(size.x) + 8) * 4;
+    EXPECT_LT(after[i] + after[i + 1] + after[i + 2], (before[i] + before[i + 1] + before[i + 2]) / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowScene, ::testing::Values(false, true),
