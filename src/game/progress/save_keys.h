@@ -21,7 +21,7 @@ struct SaveKeyInfo {
     std::string name;         // the key, or the family's fixed word
     std::string composedWith; // empty for a plain key; "mode", "mode, level, 1", "bike number"
     SaveKeyType type;
-    std::string absent;       // what a read of the absent key gives
+    std::string absent; // what a read of the absent key gives
     std::string meaning;
 };
 

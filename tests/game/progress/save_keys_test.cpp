@@ -26,7 +26,8 @@ TEST(SaveKeys, ComposedKeysRunNumbersTogether) {
         {SaveKeys::CostOfWheel(12), "CostOfWheel12"},
         {SaveKeys::olderBikeOwned(2), "2"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want);
 }
 
 TEST(SaveKeys, FailCountersOfDifferentModesNeverCollide) {
@@ -71,7 +72,8 @@ TEST(SaveKeys, TypeOfKnowsPlainAndComposedKeys) {
         {"3", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(SaveKeys::typeOf(c.key), c.type) << "key '" << c.key << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveKeys::typeOf(c.key), c.type) << "key '" << c.key << "'";
 }
 
 // The document people use to repair a save must not drift from the code.
@@ -82,8 +84,9 @@ TEST(SaveKeys, SaveFormatDocumentListsEveryKey) {
     text << in.rdbuf();
     const std::string doc = text.str();
     for (const auto& k : SaveKeys::catalogue()) {
-        const std::string row = "| `" + k.name + "`" + (k.composedWith.empty() ? "" : " + " + k.composedWith) +
-                                " | " + saveKeyTypeName(k.type) + " |";
+        const std::string row = "| `" + k.name + "`" +
+                                (k.composedWith.empty() ? "" : " + " + k.composedWith) + " | " +
+                                saveKeyTypeName(k.type) + " |";
         EXPECT_NE(doc.find(row), std::string::npos) << "no row starting " << row;
     }
 }
