@@ -120,6 +120,18 @@ int list(std::ostream& out) {
             << (prefTypeOf(*v) == PrefType::String ? quoted(std::get<std::string>(*v)) : prefValueText(*v))
             << "\n";
     }
+    // The game's own keys that the save does not hold yet: they read as their type's default.
+    for (const auto& [key, type] : PrefStore::knownKeys()) {
+        if (PrefStore::hasKey(key)) continue;
+        const PrefValue absent = type == PrefType::Int     ? PrefValue(0)
+                                 : type == PrefType::Float ? PrefValue(0.0f)
+                                                           : PrefValue(std::string());
+        out << key << "\t" << prefTypeName(type) << "\t"
+            << (type == PrefType::String ? std::string("\"\"") : prefValueText(absent)) << " (absent)\n";
+    }
+    for (const auto& [prefix, type] : PrefStore::knownPrefixes())
+        out << prefix << "<n>\t" << prefTypeName(type) << "\t(composed: " << prefix
+            << " followed by numbers)\n";
     return 0;
 }
 
