@@ -18,8 +18,8 @@ constexpr int kMenuSceneIndex = 1;
 constexpr const char* kIndicatorTag = "CurrencyIndicator";
 
 // An edited save can hold any balance; keep the arithmetic inside int instead of wrapping.
-int saturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
+int saturatingAdd(int a, long long b) {
+    const long long sum = a + b;
     if (sum > INT_MAX) return INT_MAX;
     if (sum < INT_MIN) return INT_MIN;
     return static_cast<int>(sum);
@@ -97,7 +97,7 @@ void CurrencyManager::startCountOnIndicator(int target) {
 }
 
 void CurrencyManager::ExpenseOut(int amountofExpense) {
-    const int target = saturatingAdd(currencyValue, -amountofExpense);
+    const int target = saturatingAdd(currencyValue, -static_cast<long long>(amountofExpense));
     startCountOnIndicator(target);
     currencyValue = target;
     SaveCurrencyValues();

@@ -1,6 +1,7 @@
 #include "game/progress/save_keys.h"
 #include "progress_fixture.h"
 
+#include <climits>
 #include <vector>
 
 using engine::Text;
@@ -200,6 +201,11 @@ TEST_F(CurrencyManagerTest, HugeBalancesStayInRange) {
     EXPECT_EQ(CurrencyManager::currencyValue, 2147483647);
     frames(6, 0.5);
     EXPECT_EQ(shown(), "2147483647");
+    wallet().ExpenseOut(INT_MIN);
+    EXPECT_EQ(CurrencyManager::currencyValue, 2147483647);
+    wallet().ExpenseOut(2147483647);
+    wallet().ExpenseOut(2147483647);
+    EXPECT_EQ(CurrencyManager::currencyValue, -2147483647);
 }
 
 } // namespace
