@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr const char* kUsage =
-    "prefs list | get KEY | set KEY int|float|string VALUE | export FILE | import FILE [--save-dir DIR]";
+constexpr const char* kUsage = "prefs list | keys | get KEY | set KEY int|float|string VALUE | export FILE | "
+                               "import FILE [--save-dir DIR]";
 constexpr std::uintmax_t kMaxImportBytes = 16u << 20;
 
 struct Failure {
@@ -120,18 +120,20 @@ int list(std::ostream& out) {
             << (prefTypeOf(*v) == PrefType::String ? quoted(std::get<std::string>(*v)) : prefValueText(*v))
             << "\n";
     }
-    // The game's own keys that the save does not hold yet: they read as their type's default.
-    for (const auto& [key, type] : PrefStore::knownKeys()) {
-        if (PrefStore::hasKey(key)) continue;
-        const PrefValue absent = type == PrefType::Int     ? PrefValue(0)
-                                 : type == PrefType::Float ? PrefValue(0.0f)
-                                                           : PrefValue(std::string());
-        out << key << "\t" << prefTypeName(type) << "\t"
-            << (type == PrefType::String ? std::string("\"\"") : prefValueText(absent)) << " (absent)\n";
-    }
+    return 0;
+}
+
+// The game's save format as registered by the game: every key, its type and what it reads
+// while absent; composed keys as their fixed word followed by <n>.
+int listKnown(std::ostream& out) {
+    auto absentText = [](PrefType type) {
+        if (type == PrefType::String) return std::string("\"\"");
+        return prefValueText(type == PrefType::Int ? PrefValue(0) : PrefValue(0.0f));
+    };
+    for (const auto& [key, type] : PrefStore::knownKeys())
+        out << key << "\t" << prefTypeName(type) << "\t" << absentText(type) << "\n";
     for (const auto& [prefix, type] : PrefStore::knownPrefixes())
-        out << prefix << "<n>\t" << prefTypeName(type) << "\t(composed: " << prefix
-            << " followed by numbers)\n";
+        out << prefix << "<n>\t" << prefTypeName(type) << "\t" << absentText(type) << "\n";
     return 0;
 }
 
@@ -203,6 +205,10 @@ int run(const std::vector<std::string>& args, const std::string& saveDir, std::o
         if (!wantArgs(1)) return usage("list takes no arguments");
         openStore(saveDir, false, err);
         return list(out);
+    }
+    if (cmd == "keys") {
+        if (!wantArgs(1)) return usage("keys takes no arguments");
+        return listKnown(out);
     }
     if (cmd == "get") {
         if (!wantArgs(2)) return usage("get needs one KEY");

@@ -74,15 +74,17 @@ TEST_F(PrefsToolTest, SetRefusesAWrongTypeForAGameKey) {
     EXPECT_EQ(out_.str(), "1500\n") << "the refused string never reached the save";
 }
 
-TEST_F(PrefsToolTest, ListShowsStoredAndAbsentGameKeysWithTheirTypes) {
+TEST_F(PrefsToolTest, KeysListsTheSaveFormatAndListOnlyWhatIsStored) {
+    ASSERT_EQ(prefs({"keys"}), 0);
+    const std::string format = out_.str();
+    for (const char* line : {"Currency\tint\t0\n", "PlayerCar\tstring\t\"\"\n", "SVolume\tfloat\t0\n",
+                             "LevelPassed<n>\tint\t0\n", "Speed<n>\tfloat\t0\n", "SpeedUpgrade<n>\tint\t0\n"})
+        EXPECT_NE(format.find(line), std::string::npos) << "missing: " << line;
+    EXPECT_EQ(prefs({"keys", "extra"}), 2);
+
     ASSERT_EQ(prefs({"set", "Currency", "int", "1500"}), 0);
     ASSERT_EQ(prefs({"list"}), 0);
-    const std::string listed = out_.str();
-    for (const char* line : {"Currency\tint\t1500\n", "PlayerCar\tstring\t\"\" (absent)\n",
-                             "SVolume\tfloat\t0 (absent)\n", "LevelPassed<n>\tint\t", "Speed<n>\tfloat\t"})
-        EXPECT_NE(listed.find(line), std::string::npos) << "missing: " << line;
-    EXPECT_EQ(listed.find("Currency\tint\t0 (absent)"), std::string::npos)
-        << "a stored key is not also absent";
+    EXPECT_EQ(out_.str(), "Currency\tint\t1500\n");
 }
 
 } // namespace
