@@ -195,6 +195,32 @@ void openReadOnly(State& s, const std::string& reason, std::string& message) {
     message = "Progress is not being saved: " + reason + " (" + s.path + ").";
 }
 
+bool openFile(State& s, const std::string& path, std::string& message, bool afterMoveAside);
+
+// Renames an unreadable file aside (kept, never deleted) and starts a fresh store in its place.
+bool setAsideAndRestart(State& s, const std::string& path, const std::string& why, std::string& message) {
+    s.cache.clear();
+    s.upsert = Statement();
+    s.db.close(true);
+    std::string err;
+    const std::string aside = moveAside(path, err);
+    if (aside.empty()) {
+        s.status = PrefStatus::Memory;
+        degrade(s, "the save file cannot be read", why);
+        message = "The save file " + path + " cannot be read (" + why + ") and could not be moved aside (" +
+                  err + "); progress is not being saved.";
+        Log::error(message);
+        return false;
+    }
+    message = "The save file " + path + " could not be read (" + why + "); it was kept as " + aside +
+              " and a new save was started.";
+    Log::warning(message);
+    std::string more;
+    const bool ok = openFile(s, path, more, true);
+    if (!more.empty()) message += " " + more;
+    return ok;
+}
+
 bool openFile(State& s, const std::string& path, std::string& message, bool afterMoveAside) {
     s.path = path;
     int rc = s.db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -209,24 +235,9 @@ bool openFile(State& s, const std::string& path, std::string& message, bool afte
         return false;
     }
     if (c == Check::Unusable) {
-        s.db.close(true);
-        std::string err;
-        const std::string aside = afterMoveAside ? "" : moveAside(path, err);
-        if (aside.empty()) {
-            s.status = PrefStatus::Memory;
-            degrade(s, "the save file cannot be read", why);
-            message = "The save file " + path + " cannot be read (" + why +
-                      ") and could not be moved aside (" + err + "); progress is not being saved.";
-            Log::error(message);
-            return false;
-        }
-        message = "The save file " + path + " could not be read (" + why + "); it was kept as " + aside +
-                  " and a new save was started.";
-        Log::warning(message);
-        std::string more;
-        const bool ok = openFile(s, path, more, true);
-        if (!more.empty()) message += " " + more;
-        return ok;
+        if (!afterMoveAside) return setAsideAndRestart(s, path, why, message);
+        openReadOnly(s, "the save file cannot be read", message);
+        return false;
     }
 
     // Full sync: a write is on the disk before the call returns, so a power cut loses nothing
@@ -246,6 +257,8 @@ bool openFile(State& s, const std::string& path, std::string& message, bool afte
         s.upsert = Statement(s.db.get(), kUpsert);
         if (!s.upsert) rc = sqlite3_errcode(s.db.get());
     }
+    // Damage that the check did not catch but reading the entries did.
+    if (isCorruption(rc) && !afterMoveAside) return setAsideAndRestart(s, path, sqlite3_errstr(rc), message);
     if (rc != SQLITE_OK) {
         s.cache.clear();
         openReadOnly(s, storageReason(rc), message);

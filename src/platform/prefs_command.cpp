@@ -37,6 +37,16 @@ std::string quoted(const std::string& s) {
     return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// A JSON value for an error line: scalars as written (cut short), containers by kind only, so
+// a hostile file nested a million deep is never walked.
+std::string brief(const json& v) {
+    if (v.is_array()) return "an array";
+    if (v.is_object()) return "an object";
+    std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
 // Opens the save; read-only commands on a folder without a save see an empty store and
 // create nothing.
 bool openStore(const std::string& saveDir, bool forWriting, std::ostream& err) {
@@ -81,7 +91,7 @@ std::optional<PrefValue> fromJson(const std::string& key, const json& entry, std
     const json& t = entry["type"];
     const auto type = t.is_string() ? parsePrefType(t.get<std::string>()) : std::nullopt;
     if (!type) {
-        why = "'" + key + "' has type " + t.dump() + "; it must be \"int\", \"float\" or \"string\"";
+        why = "'" + key + "' has type " + brief(t) + "; it must be \"int\", \"float\" or \"string\"";
         return std::nullopt;
     }
     if (auto known = checkKnownType(key, *type); !known.empty()) {
@@ -97,16 +107,16 @@ std::optional<PrefValue> fromJson(const std::string& key, const json& entry, std
                     : (v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX))
                 return int(v.get<std::int64_t>());
         }
-        why = "'" + key + "' needs a whole number from -2147483648 to 2147483647, not " + v.dump();
+        why = "'" + key + "' needs a whole number from -2147483648 to 2147483647, not " + brief(v);
         return std::nullopt;
     case PrefType::Float:
         if (v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= 3.4e38)
             return float(v.get<double>());
-        why = "'" + key + "' needs a finite number, not " + v.dump();
+        why = "'" + key + "' needs a finite number, not " + brief(v);
         return std::nullopt;
     default:
         if (v.is_string()) return v.get<std::string>();
-        why = "'" + key + "' needs a string, not " + v.dump();
+        why = "'" + key + "' needs a string, not " + brief(v);
         return std::nullopt;
     }
 }

@@ -142,8 +142,9 @@ std::string storageReason(int rc) {
         return "the disk is full";
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_CANTOPEN:
         return "the save folder is read-only";
+    case SQLITE_CANTOPEN:
+        return "the save folder cannot be written";
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return "the save is locked by another program";
