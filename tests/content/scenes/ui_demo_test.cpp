@@ -10,14 +10,14 @@
 
 namespace {
 
-struct Run {
+struct RunResult {
     int code = -1;
     std::string output;
 };
 
-Run flipride(const std::string& script) {
+RunResult flipride(const std::string& script) {
     const char* bin = std::getenv("FLIPRIDE_BIN");
-    Run r;
+    RunResult r;
     if (!bin) return r;
     const auto dir = std::filesystem::temp_directory_path() / ("flipride_uidemo_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -35,7 +35,7 @@ Run flipride(const std::string& script) {
 
 TEST(UiDemoScenario, ButtonClickedByPathChangesTheCoinText) {
     if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN is not set";
-    const Run r = flipride(FLIP_SOURCE_DIR "/tests/scenarios/ui_demo.script");
+    const RunResult r = flipride(FLIP_SOURCE_DIR "/tests/scenarios/ui_demo.script");
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
@@ -43,7 +43,7 @@ TEST(UiDemoScenario, ClickOnADisabledButtonFailsWithAReason) {
     if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN is not set";
     const auto script = std::filesystem::temp_directory_path() / "flipride_locked.script";
     std::ofstream(script) << "until active Canvas/CoinText timeout 5\nclick Canvas/Controls/Locked\n";
-    const Run r = flipride(script.string());
+    const RunResult r = flipride(script.string());
     std::filesystem::remove(script);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("expected \"Canvas/Controls/Locked\" to be interactable"), std::string::npos) << r.output;
