@@ -106,7 +106,7 @@ void Dropdown::hide() {
 
 void Dropdown::onDisable() {
     Selectable::onDisable();
-    hide();
+    if (!gameObject().markedForDestroy()) hide();
 }
 
 } // namespace engine
