@@ -126,3 +126,14 @@ TEST_F(PrefStoreDiskTest, ACorruptFileOnAReadOnlyFolderIsLeftWhereItIs) {
     PrefStore::close();
     testutil::remount(mnt_, false, why);
 }
+
+TEST_F(PrefStoreDiskTest, AFirstStartOnAFullDiskPlaysFromMemory) {
+    fillDisk(mnt_ + "/filler");
+    std::string message;
+    EXPECT_FALSE(PrefStore::open(save(), message));
+    EXPECT_TRUE(PrefStore::isDegraded());
+    EXPECT_FALSE(message.empty());
+    PrefStore::setInt("1stReward", 1);
+    EXPECT_EQ(PrefStore::getInt("1stReward"), 1);
+    EXPECT_EQ(countLogLines("PrefStore: cannot write"), 1u);
+}
