@@ -87,7 +87,8 @@ void icon(std::vector<UiVertex>& out, Image::Icon kind, glm::vec2 c, float s, gl
         const float pi = std::numbers::pi_v<float>;
         const int n = 14;
         for (int i = 0; i < n; ++i) {
-            const float a0 = pi * 0.35f + float(i) / n * pi * 1.6f, a1 = pi * 0.35f + float(i + 1) / n * pi * 1.6f;
+            // Segments overlap a little so the arc has no gaps.
+            const float a0 = pi * 0.35f + float(i) / n * pi * 1.6f, a1 = pi * 0.35f + (float(i) + 1.3f) / n * pi * 1.6f;
             bar(out, c + glm::vec2(std::cos(a0), std::sin(a0)) * 0.6f * s,
                 c + glm::vec2(std::cos(a1), std::sin(a1)) * 0.6f * s, w, col);
         }

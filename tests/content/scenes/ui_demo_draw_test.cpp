@@ -38,11 +38,9 @@ struct GlWindow {
         if (window) context = SDL_GL_CreateContext(window);
         if (!context) error = SDL_GetError();
     }
-    ~GlWindow() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // The window and context stay until the process ends: tearing SDL's video down unloads
+    // the GL driver, whose own allocations then show up as leaks of an unknown module.
+    ~GlWindow() { SDL_GL_MakeCurrent(window, nullptr); }
 };
 
 struct Pixels {
