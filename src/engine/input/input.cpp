@@ -75,58 +75,28 @@ float Input::getAxisRaw(const std::string& name) {
     return std::clamp(v, -1.0f, 1.0f);
 }
 
-float Input::getAxis(const std::string& name) {
-    return getAxisRaw(name);
-}
+float Input::getAxis(const std::string& name) { return getAxisRaw(name); }
 
-bool Input::getButton(const std::string& name) {
-    return getAxisRaw(name) > 0.5f;
-}
+bool Input::getButton(const std::string& name) { return getAxisRaw(name) > 0.5f; }
 
 bool Input::getButtonDown(const std::string& name) {
     auto& s = st();
     return s.buttonDownThisFrame[name] || (getButton(name) && !s.buttonWasHeld[name]);
 }
 
-bool Input::getKey(const std::string& key) {
-    return st().held.count(key) > 0;
-}
-bool Input::getKeyDown(const std::string& key) {
-    return st().down.count(key) > 0;
-}
-bool Input::getKeyUp(const std::string& key) {
-    return st().up.count(key) > 0;
-}
-bool Input::getJoystickButton(int b) {
-    return st().joyHeld.count(b) > 0;
-}
-bool Input::getJoystickButtonDown(int b) {
-    return st().joyDown.count(b) > 0;
-}
-glm::vec2 Input::mousePosition() {
-    return st().mouse;
-}
-bool Input::getMouseButton(int b) {
-    return st().mouseHeld.count(b) > 0;
-}
-bool Input::getMouseButtonDown(int b) {
-    return st().mouseDown.count(b) > 0;
-}
-bool Input::getMouseButtonUp(int b) {
-    return st().mouseUp.count(b) > 0;
-}
-const std::vector<Touch>& Input::touches() {
-    return st().touches;
-}
-int Input::touchCount() {
-    return int(st().touches.size());
-}
-glm::vec3 Input::acceleration() {
-    return st().acceleration;
-}
-ScreenOrientation Input::orientation() {
-    return st().orientation;
-}
+bool Input::getKey(const std::string& key) { return st().held.count(key) > 0; }
+bool Input::getKeyDown(const std::string& key) { return st().down.count(key) > 0; }
+bool Input::getKeyUp(const std::string& key) { return st().up.count(key) > 0; }
+bool Input::getJoystickButton(int b) { return st().joyHeld.count(b) > 0; }
+bool Input::getJoystickButtonDown(int b) { return st().joyDown.count(b) > 0; }
+glm::vec2 Input::mousePosition() { return st().mouse; }
+bool Input::getMouseButton(int b) { return st().mouseHeld.count(b) > 0; }
+bool Input::getMouseButtonDown(int b) { return st().mouseDown.count(b) > 0; }
+bool Input::getMouseButtonUp(int b) { return st().mouseUp.count(b) > 0; }
+const std::vector<Touch>& Input::touches() { return st().touches; }
+int Input::touchCount() { return int(st().touches.size()); }
+glm::vec3 Input::acceleration() { return st().acceleration; }
+ScreenOrientation Input::orientation() { return st().orientation; }
 
 void Input::beginFrame() {
     auto& s = st();
@@ -135,18 +105,13 @@ void Input::beginFrame() {
     s.joyDown.clear();
     s.mouseDown.clear();
     s.mouseUp.clear();
-    for (const auto& [name, b] : s.bindings)
-        s.buttonWasHeld[name] = getButton(name);
-    for (const auto& [name, src] : s.sources)
-        s.buttonWasHeld[name] = getButton(name);
-    for (auto& [name, d] : s.buttonDownThisFrame)
-        d = false;
+    for (const auto& [name, b] : s.bindings) s.buttonWasHeld[name] = getButton(name);
+    for (const auto& [name, src] : s.sources) s.buttonWasHeld[name] = getButton(name);
+    for (auto& [name, d] : s.buttonDownThisFrame) d = false;
     // Touches that ended last frame are gone; the rest are stationary until moved.
     auto& t = s.touches;
     t.erase(std::remove_if(t.begin(), t.end(),
-                           [](const Touch& x) {
-                               return x.phase == TouchPhase::Ended || x.phase == TouchPhase::Canceled;
-                           }),
+                           [](const Touch& x) { return x.phase == TouchPhase::Ended || x.phase == TouchPhase::Canceled; }),
             t.end());
     for (auto& x : t) {
         x.phase = TouchPhase::Stationary;
@@ -201,10 +166,8 @@ void Input::setMouseButton(int b, bool isDown) {
                 t.fingerId = 0;
                 t.position = s.mouse;
                 t.phase = TouchPhase::Began;
-                if (Touch* old = mouseTouch(s))
-                    *old = t;
-                else
-                    s.touches.insert(s.touches.begin(), t);
+                if (Touch* old = mouseTouch(s)) *old = t;
+                else s.touches.insert(s.touches.begin(), t);
             }
         }
     } else if (s.mouseHeld.erase(b)) {
@@ -214,28 +177,16 @@ void Input::setMouseButton(int b, bool isDown) {
     }
 }
 
-void Input::setTouchScreenPresent(bool present) {
-    st().touchScreen = present;
-}
-bool Input::mouseActsAsTouch() {
-    return !st().touchScreen;
-}
-const std::vector<Input::GamepadAxisBinding>& Input::gamepadBindings() {
-    return st().gamepad;
-}
-void Input::bindGamepadAxis(GamepadAxisBinding b) {
-    st().gamepad.push_back(std::move(b));
-}
-float Input::deadZone() {
-    return st().deadZone;
-}
+void Input::setTouchScreenPresent(bool present) { st().touchScreen = present; }
+bool Input::mouseActsAsTouch() { return !st().touchScreen; }
+const std::vector<Input::GamepadAxisBinding>& Input::gamepadBindings() { return st().gamepad; }
+void Input::bindGamepadAxis(GamepadAxisBinding b) { st().gamepad.push_back(std::move(b)); }
+float Input::deadZone() { return st().deadZone; }
 
-void Input::replaceAxisKeys(const std::string& axis,
-                            const std::vector<std::pair<std::string, std::string>>& keys) {
+void Input::replaceAxisKeys(const std::string& axis, const std::vector<std::pair<std::string, std::string>>& keys) {
     auto& list = st().bindings[axis];
     list.clear();
-    for (const auto& [neg, pos] : keys)
-        list.push_back({neg, pos});
+    for (const auto& [neg, pos] : keys) list.push_back({neg, pos});
 }
 
 void Input::setGamepadBindings(std::vector<GamepadAxisBinding> bindings, float dz) {
@@ -243,15 +194,9 @@ void Input::setGamepadBindings(std::vector<GamepadAxisBinding> bindings, float d
     st().deadZone = dz;
 }
 
-void Input::setTouches(std::vector<Touch> touches) {
-    st().touches = std::move(touches);
-}
-void Input::setAcceleration(glm::vec3 a) {
-    st().acceleration = a;
-}
-void Input::setOrientation(ScreenOrientation o) {
-    st().orientation = o;
-}
+void Input::setTouches(std::vector<Touch> touches) { st().touches = std::move(touches); }
+void Input::setAcceleration(glm::vec3 a) { st().acceleration = a; }
+void Input::setOrientation(ScreenOrientation o) { st().orientation = o; }
 
 void Input::setAxisSource(const std::string& axis, const std::string& source, float value) {
     auto& s = st();
@@ -265,8 +210,7 @@ void Input::setAxisSource(const std::string& axis, const std::string& source, fl
 }
 
 void Input::clearAxisSources(const std::string& source) {
-    for (auto& [axis, srcs] : st().sources)
-        srcs.erase(source);
+    for (auto& [axis, srcs] : st().sources) srcs.erase(source);
 }
 
 void Input::bindAxis(const std::string& axis, const std::string& neg, const std::string& pos) {
@@ -277,9 +221,7 @@ void Input::clearBindings() {
     st().bindings.clear();
     st().gamepad.clear();
 }
-void Input::resetBindingsToDefault() {
-    defaultBindings(st());
-}
+void Input::resetBindingsToDefault() { defaultBindings(st()); }
 
 void Input::reset() {
     auto& s = st();
