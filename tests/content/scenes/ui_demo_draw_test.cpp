@@ -38,11 +38,9 @@ struct GlWindow {
         if (window) context = SDL_GL_CreateContext(window);
         if (!context) error = SDL_GetError();
     }
-    ~GlWindow() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // The window and context stay until the process ends: tearing SDL's video down unloads
+    // the GL driver, whose own allocations then show up as leaks of an unknown module.
+    ~GlWindow() { SDL_GL_MakeCurrent(window, nullptr); }
 };
 
 struct Pixels {
@@ -100,15 +98,18 @@ TEST(UiDemoDraw, ShowsTextButtonsSliderDropdownAndTheSlidingPanel) {
     EXPECT_NEAR(right.x, int(0.32f * 255), 3);
 
     findByPath("Canvas/Controls/TogglePanel")->getComponent<Button>()->press();
-    for (int i = 0; i < 45; ++i) engine.frame(); // 1.5 s: waited, slid in, badge faded in
+    for (int i = 0; i < 45; ++i)
+        engine.frame(); // 1.5 s: waited, slid in, badge faded in
     const Pixels shown = draw(W, H);
     save(shown, "ui_demo_panel.png");
     const glm::ivec3 panel = shown.at(1280 - 330, 360 + 20);
     EXPECT_LT(panel.x, 60); // the dark panel now covers it
     findByPath("Canvas/Controls/TogglePanel")->getComponent<Button>()->press();
-    for (int i = 0; i < 4; ++i) engine.frame(); // part way out
+    for (int i = 0; i < 4; ++i)
+        engine.frame(); // part way out
     save(draw(W, H), "ui_demo_panel_leaving.png");
-    for (int i = 0; i < 44; ++i) engine.frame();
+    for (int i = 0; i < 44; ++i)
+        engine.frame();
     EXPECT_FALSE(findByPath("Canvas/InfoPanel")->activeSelf());
 }
 
