@@ -226,3 +226,22 @@ TEST_F(WidgetTest, SelectedSliderTakesLeftAndRightInsteadOfMoving) {
 
 } // namespace
 } // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(WidgetTest, DropdownNearTheBottomOpensUpwards) {
+    GameObject& go = box("Low", {0, -330}, {300, 50});
+    auto& d = go.addComponent<Dropdown>();
+    d.options = {"A", "B", "C", "D"};
+    tap(px({0, -330}));
+    ASSERT_TRUE(d.isExpanded());
+    UiNode list, me;
+    ASSERT_TRUE(UiLayout::nodeOf(*d.list(), list));
+    ASSERT_TRUE(UiLayout::nodeOf(go, me));
+    EXPECT_NEAR(list.min.y, me.max.y, 1e-3);
+    EXPECT_GE(list.min.y, 0.0f);
+}
+
+} // namespace
+} // namespace uitest
