@@ -6,12 +6,15 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/bike/checkpoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
 
 namespace track {
 namespace {
+
+constexpr float kMaxBlockLength = 40.0f;
 
 GameObject& surface(Transform& parent, const std::string& name) {
     GameObject& go = createObject(name, &parent);
@@ -50,15 +53,25 @@ GameObject& post(Transform& parent, glm::vec3 at, float height, glm::vec4 colour
 } // namespace
 
 GameObject& flat(Transform& parent, float x0, float x1, float top, float depth, const Style& s) {
-    GameObject& go = surface(parent, "Ground");
-    go.transform().setPosition({(x0 + x1) * 0.5f, top - depth * 0.5f, 0.0f});
-    go.addComponent<BoxCollider>().setSize({x1 - x0, depth, kTrackWidth});
-    go.getComponent<BoxCollider>()->setFriction(1.0f);
-    GameObject& lookObj = createObject("Look", &go.transform());
-    lookObj.transform().setLocalScale({x1 - x0, depth, kTrackWidth});
-    lookObj.addComponent<MeshRenderer>(Mesh::primitive(PrimitiveType::Box),
-                                       patterned(s.ground, s.groundPattern, 0.5f));
-    return go;
+    // Long spans are laid as several blocks: contacts and ray casts against one huge box
+    // lose precision, and the wheels feel it as a rough road.
+    GameObject* first = nullptr;
+    const int pieces = std::max(1, static_cast<int>(std::ceil((x1 - x0) / kMaxBlockLength)));
+    const float step = (x1 - x0) / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i) {
+        const float a = x0 + step * static_cast<float>(i), b = a + step;
+        GameObject& go = surface(parent, "Ground");
+        go.transform().setPosition({(a + b) * 0.5f, top - depth * 0.5f, 0.0f});
+        auto& c = go.addComponent<BoxCollider>();
+        c.setSize({b - a, depth, kTrackWidth});
+        c.setFriction(1.0f);
+        GameObject& lookObj = createObject("Look", &go.transform());
+        lookObj.transform().setLocalScale({b - a, depth, kTrackWidth});
+        lookObj.addComponent<MeshRenderer>(Mesh::primitive(PrimitiveType::Box),
+                                           patterned(s.ground, s.groundPattern, 0.5f));
+        if (!first) first = &go;
+    }
+    return *first;
 }
 
 GameObject& slope(Transform& parent, glm::vec2 a, glm::vec2 b, float base, const Style& s) {
