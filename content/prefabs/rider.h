@@ -29,9 +29,9 @@ struct Rider {
 
 // Where the rider touches the bike.
 struct RiderMounts {
-    glm::vec2 seat{-0.36f, 0.82f};
-    glm::vec2 grip{0.26f, 1.0f};
-    glm::vec2 peg{-0.30f, 0.40f};
+    glm::vec2 seat{-0.44f, 0.82f};
+    glm::vec2 grip{0.20f, 1.0f};
+    glm::vec2 peg{-0.36f, 0.40f};
 };
 
 Rider buildRider(engine::Transform& bikeRoot, engine::Rigidbody& frame, const RiderMounts& mounts,

@@ -132,16 +132,24 @@ void kicker(Engine& e, Tuning t, bool holdBack, FeelFigures& out) {
     Lab lab(e, t, spec);
     lab.setAxes(1.0f, 0.0f);
     const float top = kickerTopX(spec);
-    const double took =
-        lab.runUntil(20.0, [&] { return lab.framePosition().x > top && lab.rearClearance() > 0.15f; });
-    if (took < 0) return;
-    out.takeOffSpeed = glm::length(lab.bike().body->velocity());
+    // The rider pulls back as the front wheel leaves the lip; times count from the moment
+    // the rear wheel leaves it.
+    if (lab.runUntil(20.0, [&] { return lab.bike().frontWheel->transform().position().x > top; }) < 0) return;
     lab.setAxes(holdBack ? 1.0f : 0.0f, holdBack ? -1.0f : 0.0f);
-    const double t0 = lab.time();
     const int flipsBefore = lab.flipsCounted();
+    if (lab.runUntil(2.0, [&] { return lab.framePosition().x > top && lab.rearClearance() > 0.15f; }) < 0)
+        return;
+    out.takeOffSpeed = glm::length(lab.bike().body->velocity());
+    const double t0 = lab.time();
     const double landed = lab.runUntil(6.0, [&] {
+        // Once the flip counts the rider stops the spin with a push forward, as a player
+        // would, and lands it.
         if (holdBack && out.flipCountedAt < 0 && lab.flipsCounted() > flipsBefore)
             out.flipCountedAt = lab.time() - t0;
+        if (out.flipCountedAt >= 0) {
+            const float u = -lab.pitchDeg() - 0.12f * glm::degrees(lab.bike().body->angularVelocity().z);
+            lab.setAxes(1.0f, u > 5.0f ? -1.0f : (u < -5.0f ? 1.0f : 0.0f));
+        }
         return std::min(lab.rearClearance(), lab.frontClearance()) < 0.03f;
     });
     if (holdBack)
