@@ -108,8 +108,8 @@ void build(Scene&, const ScenePrepared&) {
     bgi.color = {0.32f, 0.46f, 0.62f, 1.0f};
     bgi.raycastTarget = false;
 
-    GameObject& title = element("Title", canvas, {0.5f, 1.0f}, {0, -60}, {900, 90});
-    auto& tt = label(title, "FlipRide interface check", 56, true);
+    GameObject& title = element("Title", canvas, {0.5f, 1.0f}, {-40, -50}, {760, 80});
+    auto& tt = label(title, "FlipRide interface check", 46, true);
     tt.effect = Text::Effect::Outline;
     tt.effectSize = 3;
     tt.color = {1.0f, 0.86f, 0.2f, 1.0f};
@@ -126,7 +126,7 @@ void build(Scene&, const ScenePrepared&) {
     demo.coins = &ct;
 
     // Left column: buttons, a slider and a dropdown.
-    GameObject& column = element("Controls", canvas, {0, 1}, {230, -360}, {380, 470});
+    GameObject& column = element("Controls", canvas, {0, 1}, {230, -330}, {380, 470});
     auto& colImg = column.addComponent<Image>();
     colImg.shape = Image::Shape::RoundedRect;
     colImg.cornerRadius = 20;
@@ -186,7 +186,7 @@ void build(Scene&, const ScenePrepared&) {
     drop.setValueWithoutNotify(2);
 
     // Right: the panel that slides in, with a fading badge and a wrapped paragraph.
-    GameObject& panel = element("InfoPanel", canvas, {1, 0.5f}, {-330, -20}, {560, 500});
+    GameObject& panel = element("InfoPanel", canvas, {1, 0.5f}, {-330, 0}, {560, 500});
     auto& pi = panel.addComponent<Image>();
     pi.shape = Image::Shape::RoundedRect;
     pi.cornerRadius = 24;
@@ -240,17 +240,17 @@ void build(Scene&, const ScenePrepared&) {
     panel.setActive(false);
 
     // On-screen controls, as a phone would show them.
-    GameObject& stick = element("Stick", canvas, {0, 0}, {120, 110}, {150, 150});
+    GameObject& stick = element("Stick", canvas, {0, 0}, {100, 85}, {130, 130});
     auto& si = stick.addComponent<Image>();
     si.shape = Image::Shape::Circle;
     si.color = {1, 1, 1, 0.25f};
-    GameObject& knob = element("Knob", stick.transform(), {0.5f, 0.5f}, {0, 0}, {64, 64});
+    GameObject& knob = element("Knob", stick.transform(), {0.5f, 0.5f}, {0, 0}, {56, 56});
     auto& ki = knob.addComponent<Image>();
     ki.shape = Image::Shape::Circle;
     ki.color = {1, 1, 1, 0.7f};
     ki.raycastTarget = false;
     stick.addComponent<TouchStick>().knob = knob.getComponent<RectTransform>();
-    GameObject& jump = element("Jump", canvas, {1, 0}, {-110, 100}, {120, 120});
+    GameObject& jump = element("Jump", canvas, {1, 0}, {-90, 75}, {110, 110});
     auto& ji = jump.addComponent<Image>();
     ji.shape = Image::Shape::Circle;
     ji.color = {1, 1, 1, 0.3f};

@@ -477,6 +477,21 @@ std::optional<PrefType> PrefStore::knownType(std::string_view key) {
     return found;
 }
 
+std::vector<std::pair<std::string, PrefType>> PrefStore::knownKeys() {
+    State& s = state();
+    std::lock_guard lock(s.m);
+    return {s.known.begin(), s.known.end()};
+}
+
+std::vector<std::pair<std::string, PrefType>> PrefStore::knownPrefixes() {
+    State& s = state();
+    std::lock_guard lock(s.m);
+    auto out = s.knownPrefixes;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 void PrefStore::clearKnownKeys() {
     State& s = state();
     std::lock_guard lock(s.m);

@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr const char* kUsage =
-    "prefs list | get KEY | set KEY int|float|string VALUE | export FILE | import FILE [--save-dir DIR]";
+constexpr const char* kUsage = "prefs list | keys | get KEY | set KEY int|float|string VALUE | export FILE | "
+                               "import FILE [--save-dir DIR]";
 constexpr std::uintmax_t kMaxImportBytes = 16u << 20;
 
 struct Failure {
@@ -133,6 +133,20 @@ int list(std::ostream& out) {
     return 0;
 }
 
+// The game's save format as registered by the game: every key, its type and what it reads
+// while absent; composed keys as their fixed word followed by <n>.
+int listKnown(std::ostream& out) {
+    auto absentText = [](PrefType type) {
+        if (type == PrefType::String) return std::string("\"\"");
+        return prefValueText(type == PrefType::Int ? PrefValue(0) : PrefValue(0.0f));
+    };
+    for (const auto& [key, type] : PrefStore::knownKeys())
+        out << key << "\t" << prefTypeName(type) << "\t" << absentText(type) << "\n";
+    for (const auto& [prefix, type] : PrefStore::knownPrefixes())
+        out << prefix << "<n>\t" << prefTypeName(type) << "\t" << absentText(type) << "\n";
+    return 0;
+}
+
 int exportTo(const std::string& file, std::ostream& out, std::ostream& err) {
     json doc = json::object();
     for (const auto& key : PrefStore::keys())
@@ -201,6 +215,10 @@ int run(const std::vector<std::string>& args, const std::string& saveDir, std::o
         if (!wantArgs(1)) return usage("list takes no arguments");
         openStore(saveDir, false, err);
         return list(out);
+    }
+    if (cmd == "keys") {
+        if (!wantArgs(1)) return usage("keys takes no arguments");
+        return listKnown(out);
     }
     if (cmd == "get") {
         if (!wantArgs(2)) return usage("get needs one KEY");
