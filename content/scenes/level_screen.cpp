@@ -9,6 +9,8 @@
 #include "game/level/game_manager2.h"
 #include "game/ui/ui_animator_game.h"
 
+#include <memory>
+
 using namespace engine;
 using namespace levelui;
 
@@ -171,10 +173,10 @@ void completePanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator
     auto& words =
         labelAt("Greeting", c, {0.5f, 1.0f}, {0, -118}, {600, 72}, "", 24.0f, false, colours::white);
     gm.exppressionWords = &words;
-    auto& tries = labelAt("TriesCaption", c, {0.5f, 1.0f}, {-20, -170}, {260, 30}, "Failed before:", 20.0f,
+    auto& tries = labelAt("TriesCaption", c, {0.5f, 1.0f}, {-26, -170}, {260, 30}, "Failed before:", 20.0f,
                           false, colours::soft);
     tries.alignment = Text::HAlign::Right;
-    auto& triesValue = labelAt("Tries", c, {0.5f, 1.0f}, {140, -170}, {60, 30}, "0", 22.0f, true);
+    auto& triesValue = labelAt("Tries", c, {0.5f, 1.0f}, {144, -170}, {60, 30}, "0", 22.0f, true);
     triesValue.alignment = Text::HAlign::Left;
     gm.triedTimeIndicator = &triesValue;
     gm.collectedCoinsCompletePanel = &figureRow(c, -218, "Coins collected");

@@ -96,7 +96,7 @@ Panel modalPanel(const std::string& name, Transform& canvas, glm::vec2 cardSize,
     fade.duration = 0.25f;
     fade.unscaledTime = realTime;
     GameObject& card = element("Card", root.transform(), {0.5f, 0.5f}, {0, 0}, cardSize);
-    box(card, colours::card, 28.0f);
+    box(card, {colours::card.r, colours::card.g, colours::card.b, 1.0f}, 28.0f);
     auto& pop = card.addComponent<PanelAnim>();
     pop.scaleFrom = 0.6f;
     pop.duration = 0.35f;
@@ -113,7 +113,7 @@ Text& figureRow(Transform& card, float y, const std::string& caption, bool coin,
     auto& name = labelAt("Caption", row.transform(), {0.0f, 0.5f}, {150, 0}, {270, 40}, caption,
                          highlight ? 28.0f : 25.0f, highlight, highlight ? colours::gold : colours::soft);
     name.alignment = Text::HAlign::Left;
-    auto& value = labelAt("Value", row.transform(), {1.0f, 0.5f}, {-120, 0}, {180, 44}, "0",
+    auto& value = labelAt("Value", row.transform(), {1.0f, 0.5f}, {-134, 0}, {180, 44}, "0",
                           highlight ? 34.0f : 28.0f, true, highlight ? colours::gold : colours::white);
     value.alignment = Text::HAlign::Right;
     if (coin) coinIcon(row.transform(), {1.0f, 0.5f}, {-16, 0}, highlight ? 30.0f : 24.0f);
