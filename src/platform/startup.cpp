@@ -65,7 +65,7 @@ std::string checkRefresh(const std::string& v) {
     char* end = nullptr;
     const double d = std::strtod(v.c_str(), &end);
     if (v.empty() || *end != '\0' || !std::isfinite(d) || d < 1.0 || d > 86400.0)
-        return "--remote-refresh needs a number of seconds from 1 to 86400, not '" + v + "'";
+        return "needs a number of seconds from 1 to 86400, not '" + v + "'";
     return "";
 }
 
