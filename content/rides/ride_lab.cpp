@@ -71,7 +71,7 @@ void Lab::setAxes(float vertical, float horizontal) {
 
 void Lab::frame() {
     engine_.frame();
-    if (bike().flipDone) ++flips_;
+    if (bike_ && bike().flipDone) ++flips_;
 }
 
 double Lab::time() const {

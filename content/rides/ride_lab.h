@@ -28,7 +28,9 @@ public:
         glm::vec3 spawn = glm::vec3(0.0f, 0.02f, 0.0f), float spawnPitchDeg = 0.0f);
     ~Lab();
 
+    // The lab's own bike (it must still exist).
     Motorcycle_Controller& bike() const;
+    bool hasBike() const { return static_cast<bool>(bike_); }
     void setAxes(float vertical, float horizontal);
     void frame();
     // Runs frames until `until` returns true or `seconds` of game time passed; returns the
@@ -59,7 +61,7 @@ public:
 private:
     engine::Engine& engine_;
     Tuning tuning_;
-    engine::GameObject* bike_ = nullptr;
+    engine::Ref<engine::GameObject> bike_;
     int flips_ = 0;
 };
 
