@@ -11,6 +11,7 @@ namespace ridelab {
 struct Tuning {
     float speed = 30.0f;
     float acceleration = 1.0f;
+    int bike = 0; // template index
 };
 
 // Flat ground from x = -20 to 600 (top at y = 0), and optionally a kicker whose base is at
