@@ -301,7 +301,9 @@ TEST_F(RideTest, RestartAndRespawnInputsLiveOnlyAfterTheCrashStep) {
         Input::setTouches({});
 
         EXPECT_EQ(SceneManager::activeName() == "scene2", k.restarts);
-        if (k.restarts) EXPECT_EQ(Motorcycle_Controller::score, 0);
+        if (k.restarts) {
+            EXPECT_EQ(Motorcycle_Controller::score, 0);
+        }
         auto* now = Motorcycle_Controller::Instance.get();
         if (k.respawns) {
             ASSERT_TRUE(now);
@@ -343,6 +345,38 @@ TEST_F(BikeTest, StartPointsTheFollowCameraAtTheFrame) {
         EXPECT_EQ(cam->getComponent<SmoothFollow>()->target == frame, k.smoothGetsTarget);
         EXPECT_EQ(cam->getComponent<CameraFollow2D>()->target == frame, k.sideGetsTarget);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BikeTest, TheSecondControllerRidesAndReleasesItsBallJointedRider) {
+    SceneDefinition def;
+    def.name = "Flat";
+    def.build = [](Scene&, const ScenePrepared&) {
+        GameObject& g = createObject("Ground");
+        g.tag = "Ground";
+        g.transform().setPosition({20, -1, 0});
+        auto& c = g.addComponent<BoxCollider>();
+        c.setSize({40, 2, 4});
+        c.setFriction(1.0f);
+    };
+    engine->loadSceneNow(def);
+    GameObject& bike = instantiate(prefab::bikeTemplate2(0), {0, 0.02f, 0}, glm::quat(1, 0, 0, 0));
+    auto* c = bike.getComponent<Motorcycle_Controller2>();
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(bike.getComponent<Motorcycle_Controller>());
+    Input::setAxisSource("Vertical", "test", 1.0f);
+    frames(120);
+    EXPECT_GT(c->body->velocity().x, 5.0f);
+    EXPECT_TRUE(c->leftHand);
+    Motorcycle_Controller2::crash = true;
+    frames(1);
+    EXPECT_TRUE(Motorcycle_Controller2::crashed);
+    EXPECT_FALSE(Motorcycle_Controller::crashed);
+    EXPECT_FALSE(c->leftHand);
+    EXPECT_FALSE(c->hips);
 }
 
 } // namespace
