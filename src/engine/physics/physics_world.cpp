@@ -36,6 +36,10 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& e)
     : engine(e), dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(toBt(gravity));
     world.getSolverInfo().m_numIterations = settings.solverIterations;
+    // Push bodies out of the ground by position only: correcting penetration through
+    // velocity is what makes hard landings bounce.
+    world.getSolverInfo().m_splitImpulse = 1;
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     dispatcher.setNearCallback(&filteredNearCallback);
     layerCollides.fill(0xffffffffu);
 }

@@ -104,12 +104,15 @@ void PhysicsWorldImpl::collectContacts() {
         const int points = m->getNumContacts();
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
-            if (p.getDistance() >= kTouchDistance) continue;
+            if (p.getDistance() >= m->getContactBreakingThreshold()) continue;
             Collider* c0 = colliderOf(m->getBody0(), p.m_index0);
             Collider* c1 = colliderOf(m->getBody1(), p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const int id0 = c0->runtime()->id, id1 = c1->runtime()->id;
             const PairKey key{std::min(id0, id1), std::max(id0, id1)};
+            // A pair starts touching at (almost) zero distance but only stops once its points
+            // drift past Bullet's breaking distance, so a settling landing reads as one touch.
+            if (p.getDistance() >= kTouchDistance && !previousPairs.count(key) && !currentPairs.count(key)) continue;
             auto [it, fresh] = currentPairs.try_emplace(key);
             PairState& s = it->second;
             if (fresh) {
