@@ -176,3 +176,31 @@ TEST_F(PhysicsTest, InstantiatedTemplateGetsItsOwnBodies) {
 
 } // namespace
 } // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, BodiesKeptAcrossScenesSurviveALoad) {
+    auto& kept = box("Kept", {0, 5, 0}, glm::vec3(1), true);
+    kept.getComponent<Rigidbody>()->setUseGravity(false);
+    kept.getComponent<Rigidbody>()->setVelocity({1, 0, 0});
+    dontDestroyOnLoad(kept);
+    box("Gone", {0, -5, 0}, glm::vec3(1), true);
+    run(0.2);
+    EXPECT_EQ(PhysicsWorld::current().bodyCount(), 2);
+    SceneDefinition next;
+    next.name = "Next";
+    next.build = [](Scene&, const ScenePrepared&) {
+        auto& g = createObject("Floor");
+        g.addComponent<BoxCollider>().setSize({10, 1, 10});
+    };
+    engine.loadSceneNow(next);
+    EXPECT_EQ(PhysicsWorld::current().bodyCount(), 1);
+    const float x = kept.transform().position().x;
+    run(0.5);
+    EXPECT_NEAR(kept.transform().position().x, x + 0.5f, 0.01f);
+    EXPECT_TRUE(Physics::raycast({0, 3, 0}, {0, -1, 0}, 5.0f)); // the new scene's floor
+}
+
+} // namespace
+} // namespace physics_test
