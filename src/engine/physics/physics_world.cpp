@@ -41,6 +41,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& e)
     world.getSolverInfo().m_splitImpulse = 1;
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     dispatcher.setNearCallback(&filteredNearCallback);
+    world.setForceUpdateAllAabbs(false);
     layerCollides.fill(0xffffffffu);
 }
 

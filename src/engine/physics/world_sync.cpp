@@ -27,7 +27,7 @@ void insertById(std::vector<Collider*>& v, Collider* c) {
 struct WakeInBox : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (auto* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject()) b->activate(true);
+        if (auto* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject()) b->activate(false);
         return true;
     }
 };
@@ -131,7 +131,8 @@ void PhysicsWorldImpl::wakeTouching(btCollisionObject* obj) {
         const btCollisionObject* other = nullptr;
         if (m->getBody0() == obj) other = m->getBody1();
         if (m->getBody1() == obj) other = m->getBody0();
-        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+        // Without forcing, so static objects stay asleep and keep out of the AABB updates.
+        if (other) const_cast<btCollisionObject*>(other)->activate(false);
     }
     btVector3 mn, mx;
     obj->getCollisionShape()->getAabb(obj->getWorldTransform(), mn, mx);
@@ -282,6 +283,8 @@ void PhysicsWorldImpl::placeCollider(Collider& c) {
         world.addCollisionObject(obj.get(), kGroupStaticTrigger, kGroupDynamic | kGroupKinematic | kGroupBodyTrigger);
     else
         world.addCollisionObject(obj.get(), kGroupStatic, kGroupDynamic | kGroupBodyTrigger);
+    // Static solids sleep: the world then skips their bounds every step (moves update them).
+    if (!c.isTrigger()) obj->setActivationState(ISLAND_SLEEPING);
     rt->object = std::move(obj);
     rt->seenChange = c.transform().changeCount();
     rt->placed = true;
