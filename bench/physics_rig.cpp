@@ -85,11 +85,16 @@ Scene build() {
         int parent;
     };
     const Limb limbs[10] = {
-        {"hips", {0, 1.0f, 0}, {0.3f, 0.2f, 0.3f}, 0.9f, -1},       {"torso", {0, 1.35f, 0}, {0.3f, 0.5f, 0.25f}, 1.0f, 0},
-        {"armL", {0, 1.45f, 0.22f}, {0.1f, 0.34f, 0.1f}, 0.2f, 1},  {"armR", {0, 1.45f, -0.22f}, {0.1f, 0.34f, 0.1f}, 0.2f, 1},
-        {"foreL", {0, 1.12f, 0.22f}, {0.08f, 0.34f, 0.08f}, 0.15f, 2}, {"foreR", {0, 1.12f, -0.22f}, {0.08f, 0.34f, 0.08f}, 0.15f, 3},
-        {"thighL", {0, 0.7f, 0.1f}, {0.12f, 0.42f, 0.12f}, 0.3f, 0}, {"thighR", {0, 0.7f, -0.1f}, {0.12f, 0.42f, 0.12f}, 0.3f, 0},
-        {"shinL", {0, 0.26f, 0.1f}, {0.1f, 0.44f, 0.1f}, 0.15f, 6},  {"shinR", {0, 0.26f, -0.1f}, {0.1f, 0.44f, 0.1f}, 0.15f, 7},
+        {"hips", {0, 1.0f, 0}, {0.3f, 0.2f, 0.3f}, 0.9f, -1},
+        {"torso", {0, 1.35f, 0}, {0.3f, 0.5f, 0.25f}, 1.0f, 0},
+        {"armL", {0, 1.45f, 0.22f}, {0.1f, 0.34f, 0.1f}, 0.2f, 1},
+        {"armR", {0, 1.45f, -0.22f}, {0.1f, 0.34f, 0.1f}, 0.2f, 1},
+        {"foreL", {0, 1.12f, 0.22f}, {0.08f, 0.34f, 0.08f}, 0.15f, 2},
+        {"foreR", {0, 1.12f, -0.22f}, {0.08f, 0.34f, 0.08f}, 0.15f, 3},
+        {"thighL", {0, 0.7f, 0.1f}, {0.12f, 0.42f, 0.12f}, 0.3f, 0},
+        {"thighR", {0, 0.7f, -0.1f}, {0.12f, 0.42f, 0.12f}, 0.3f, 0},
+        {"shinL", {0, 0.26f, 0.1f}, {0.1f, 0.44f, 0.1f}, 0.15f, 6},
+        {"shinR", {0, 0.26f, -0.1f}, {0.1f, 0.44f, 0.1f}, 0.15f, 7},
     };
     Rigidbody* made[10] = {};
     for (int i = 0; i < 10; ++i) {
@@ -133,5 +138,9 @@ void BM_PhysicsRig(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PhysicsRig)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(BM_PhysicsRig)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
 BENCHMARK_MAIN();

@@ -12,7 +12,8 @@ namespace {
 // Layer switches and pair ignores change at run time (the bike turns them on and off), so
 // they are checked for every overlapping pair on every internal step rather than cached in
 // the broadphase. A pair that stops colliding loses its contact points at once.
-void filteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void filteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                          const btDispatcherInfo& info) {
     auto& d = static_cast<FlipDispatcher&>(dispatcher);
     auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -20,7 +21,8 @@ void filteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
         if (pair.m_algorithm) {
             btManifoldArray manifolds;
             pair.m_algorithm->getAllContactManifolds(manifolds);
-            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+            for (int i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
         }
         return;
     }
@@ -48,26 +50,40 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& e)
 PhysicsWorldImpl::~PhysicsWorldImpl() {
     // Anything still registered (components that outlive the engine's teardown) lets go of
     // this world so it never reaches back into it.
-    for (Joint* j : std::vector<Joint*>(joints)) removeJoint(*j);
-    for (Rigidbody* rb : std::vector<Rigidbody*>(bodies)) removeBody(*rb);
-    for (Collider* c : std::vector<Collider*>(colliders)) removeCollider(*c);
+    for (Joint* j : std::vector<Joint*>(joints))
+        removeJoint(*j);
+    for (Rigidbody* rb : std::vector<Rigidbody*>(bodies))
+        removeBody(*rb);
+    for (Collider* c : std::vector<Collider*>(colliders))
+        removeCollider(*c);
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorldImpl>(engine)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::physicsStep(double dt) { impl_->step(dt); }
+void PhysicsWorld::physicsStep(double dt) {
+    impl_->step(dt);
+}
 
 void PhysicsWorld::shutdown() {
     auto& w = *impl_;
-    for (Joint* j : std::vector<Joint*>(w.joints)) w.removeJoint(*j);
-    for (Rigidbody* rb : std::vector<Rigidbody*>(w.bodies)) w.removeBody(*rb);
-    for (Collider* c : std::vector<Collider*>(w.colliders)) w.removeCollider(*c);
+    for (Joint* j : std::vector<Joint*>(w.joints))
+        w.removeJoint(*j);
+    for (Rigidbody* rb : std::vector<Rigidbody*>(w.bodies))
+        w.removeBody(*rb);
+    for (Collider* c : std::vector<Collider*>(w.colliders))
+        w.removeCollider(*c);
 }
 
-PhysicsSettings& PhysicsWorld::settings() { return impl_->settings; }
-int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }
-int PhysicsWorld::contactPairCount() const { return int(impl_->previousPairs.size()); }
+PhysicsSettings& PhysicsWorld::settings() {
+    return impl_->settings;
+}
+int PhysicsWorld::bodyCount() const {
+    return int(impl_->bodies.size());
+}
+int PhysicsWorld::contactPairCount() const {
+    return int(impl_->previousPairs.size());
+}
 
 PhysicsWorld& PhysicsWorld::current() {
     auto* w = Engine::current().subsystem<PhysicsWorld>();
@@ -144,7 +160,8 @@ Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* obj, int childIn
     if (tag->collider) return tag->collider;
     if (tag->body && tag->body->runtime()) {
         const auto& solids = tag->body->runtime()->solids;
-        if (childIndex >= 0 && std::size_t(childIndex) < solids.size()) return solids[std::size_t(childIndex)];
+        if (childIndex >= 0 && std::size_t(childIndex) < solids.size())
+            return solids[std::size_t(childIndex)];
         if (solids.size() == 1) return solids[0];
     }
     return nullptr;
@@ -159,7 +176,9 @@ void PhysicsWorldImpl::purgePairs(const Collider& c) {
 // ---------------------------------------------------------------------------------------
 // Physics: the game's entry points
 
-unsigned Physics::defaultRaycastLayers() { return ~Layers::mask("Ignore Raycast"); }
+unsigned Physics::defaultRaycastLayers() {
+    return ~Layers::mask("Ignore Raycast");
+}
 
 void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) {
@@ -180,7 +199,9 @@ void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
         if (auto* rt = rb->runtime(); rt && rt->body) rt->body->activate(true);
 }
 
-bool Physics::getIgnoreLayerCollision(int a, int b) { return !PhysicsWorld::current().impl().layersCollide(a, b); }
+bool Physics::getIgnoreLayerCollision(int a, int b) {
+    return !PhysicsWorld::current().impl().layersCollide(a, b);
+}
 
 void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     auto& w = PhysicsWorld::current().impl();
@@ -216,7 +237,9 @@ void Physics::setGravity(const glm::vec3& g) {
         if (auto* rt = rb->runtime(); rt && rt->body) rt->body->activate(true);
 }
 
-glm::vec3 Physics::gravity() { return PhysicsWorld::current().impl().gravity; }
+glm::vec3 Physics::gravity() {
+    return PhysicsWorld::current().impl().gravity;
+}
 
 float Physics::interpolationAlpha() {
     const auto& t = Engine::current().time();
@@ -224,7 +247,11 @@ float Physics::interpolationAlpha() {
     return float(std::clamp((t.time - t.fixedTime) / t.fixedDeltaTime, 0.0, 1.0));
 }
 
-void Physics::setDebugView(bool on) { PhysicsWorld::current().impl().debugView = on; }
-bool Physics::debugView() { return PhysicsWorld::current().impl().debugView; }
+void Physics::setDebugView(bool on) {
+    PhysicsWorld::current().impl().debugView = on;
+}
+bool Physics::debugView() {
+    return PhysicsWorld::current().impl().debugView;
+}
 
 } // namespace engine

@@ -22,7 +22,8 @@ void clampSpin(Rigidbody& rb, btRigidBody& b) {
 
 int depthOf(const Transform& t) {
     int d = 0;
-    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        ++d;
     return d;
 }
 
@@ -47,7 +48,8 @@ void PhysicsWorldImpl::step(double dt) {
         }
     }
     currentPairs.clear();
-    for (int k = 0; k < n; ++k) substep(h, k, n);
+    for (int k = 0; k < n; ++k)
+        substep(h, k, n);
     writeBack();
     for (Rigidbody* rb : bodies) {
         auto* rt = rb->runtime();
@@ -83,7 +85,8 @@ void PhysicsWorldImpl::substep(double h, int index, int count) {
         }
         rt->velocityBeforeSubstep = b.getLinearVelocity();
         for (Collider* c : rt->triggers)
-            if (auto* obj = c->runtime()->object.get()) obj->setWorldTransform(b.getWorldTransform() * c->runtime()->localInBody);
+            if (auto* obj = c->runtime()->object.get())
+                obj->setWorldTransform(b.getWorldTransform() * c->runtime()->localInBody);
     }
     world.stepSimulation(btScalar(h), 0, btScalar(h));
     for (Rigidbody* rb : bodies) {
@@ -112,7 +115,8 @@ void PhysicsWorldImpl::collectContacts() {
             const PairKey key{std::min(id0, id1), std::max(id0, id1)};
             // A pair starts touching at (almost) zero distance but only stops once its points
             // drift past Bullet's breaking distance, so a settling landing reads as one touch.
-            if (p.getDistance() >= kTouchDistance && !previousPairs.count(key) && !currentPairs.count(key)) continue;
+            if (p.getDistance() >= kTouchDistance && !previousPairs.count(key) && !currentPairs.count(key))
+                continue;
             auto [it, fresh] = currentPairs.try_emplace(key);
             PairState& s = it->second;
             if (fresh) {
@@ -147,8 +151,9 @@ void PhysicsWorldImpl::writeBack() {
         if (rt->built && !rb->isKinematic() && rt->body->isActive()) moving.push_back(rb);
     }
     // Parents first, so a child's world pose is set against its parent's new one.
-    std::stable_sort(moving.begin(), moving.end(),
-                     [](Rigidbody* a, Rigidbody* b) { return depthOf(a->transform()) < depthOf(b->transform()); });
+    std::stable_sort(moving.begin(), moving.end(), [](Rigidbody* a, Rigidbody* b) {
+        return depthOf(a->transform()) < depthOf(b->transform());
+    });
     for (Rigidbody* rb : moving) {
         auto* rt = rb->runtime();
         const btTransform& w = rt->body->getWorldTransform();
@@ -200,8 +205,10 @@ void PhysicsWorldImpl::deliverEvents() {
     };
     auto deliverTo = [&](const Event& e, Collider* self, Collider* other, const Collision* collision) {
         GameObject* targets[2] = {&self->gameObject(), nullptr};
-        if (Rigidbody* rb = self->runtime()->body; rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
-        std::weak_ptr<GameObject> second = targets[1] ? targets[1]->weak_from_this() : std::weak_ptr<GameObject>();
+        if (Rigidbody* rb = self->runtime()->body; rb && &rb->gameObject() != targets[0])
+            targets[1] = &rb->gameObject();
+        std::weak_ptr<GameObject> second =
+            targets[1] ? targets[1]->weak_from_this() : std::weak_ptr<GameObject>();
         std::weak_ptr<GameObject> first = targets[0]->weak_from_this();
         for (auto* weakTarget : {&first, &second}) {
             auto go = weakTarget->lock();

@@ -110,7 +110,9 @@ TEST_P(ContactCases, EventsArriveOnceOnBothSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ContactCases, ::testing::Range(0, int(contactCases().size())),
-                         [](const auto& info) { return std::string(contactCases()[std::size_t(info.param)].name); });
+                         [](const auto& info) {
+                             return std::string(contactCases()[std::size_t(info.param)].name);
+                         });
 
 TEST_F(PhysicsTest, SwitchedOffLayersLetTheBodyFallThrough) {
     ground();
@@ -231,6 +233,19 @@ TEST_F(PhysicsTest, RemovedGroundWakesASleepingBox) {
     destroy(g);
     run(1.0);
     EXPECT_LT(b.transform().position().y, -1.0f);
+}
+
+TEST_F(PhysicsTest, MovedStaticColliderWakesASleepingBox) {
+    auto& shelf = box("Shelf", {0, -0.5f, 0}, {4, 1, 4}, false);
+    auto& b = box("Box", {0, 0.5f, 0}, glm::vec3(1), true);
+    auto& rec = b.addComponent<Recorder>();
+    run(4.0);
+    ASSERT_TRUE(b.getComponent<Rigidbody>()->isSleeping());
+    shelf.transform().setPosition({10, -0.5f, 0}); // slid away by a prop animation
+    run(1.0);
+    EXPECT_LT(b.transform().position().y, -1.0f);
+    EXPECT_EQ(rec.collisionEnter, 1);
+    EXPECT_EQ(rec.collisionExit, 1);
 }
 
 TEST_F(PhysicsTest, RigidbodyObjectHearsItsChildColliders) {

@@ -104,7 +104,8 @@ TEST_F(JointTest, FixedJointKeepsTwoBodiesTogetherThroughALanding) {
     auto& j = b.addComponent<FixedJoint>();
     j.connectedBody = a.getComponent<Rigidbody>();
     run(3.0);
-    const glm::vec3 rel = glm::inverse(a.transform().rotation()) * (b.transform().position() - a.transform().position());
+    const glm::vec3 rel =
+        glm::inverse(a.transform().rotation()) * (b.transform().position() - a.transform().position());
     EXPECT_NEAR(rel.x, 0.6f, 0.02f);
     EXPECT_NEAR(rel.y, 0.4f, 0.02f);
 }

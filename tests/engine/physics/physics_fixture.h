@@ -42,7 +42,8 @@ public:
 
     void run(double seconds) {
         const int frames = int(seconds / kStep + 0.5);
-        for (int i = 0; i < frames; ++i) engine.frame();
+        for (int i = 0; i < frames; ++i)
+            engine.frame();
     }
 
     GameObject& box(const std::string& name, glm::vec3 pos, glm::vec3 size, bool dynamic, float mass = 1.0f) {
@@ -53,7 +54,8 @@ public:
         return go;
     }
 
-    GameObject& sphere(const std::string& name, glm::vec3 pos, float radius, bool dynamic, float mass = 1.0f) {
+    GameObject& sphere(const std::string& name, glm::vec3 pos, float radius, bool dynamic,
+                       float mass = 1.0f) {
         GameObject& go = createObject(name);
         go.transform().setPosition(pos);
         go.addComponent<SphereCollider>().setRadius(radius);

@@ -91,7 +91,8 @@ TEST_F(PhysicsTest, RayHitsMovedStaticColliderAndMeshes) {
 
     auto& ramp = createObject("Ramp");
     ramp.transform().setPosition({0, 0, 20});
-    ramp.addComponent<MeshCollider>().setMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2});
+    ramp.addComponent<MeshCollider>().setMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}},
+                                              {0, 2, 1, 0, 3, 2});
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({0, 2, 20}, {0, -1, 0}, 5.0f, hit));
     EXPECT_EQ(hit.collider->gameObject().name, "Ramp");

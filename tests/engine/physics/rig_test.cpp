@@ -62,7 +62,8 @@ Rig buildRig(glm::vec3 at) {
     swing->limits = {-10, 10};
     auto& head = frontFork.gameObject().addComponent<FixedJoint>();
     head.connectedBody = &frame;
-    for (Collider* wc : {rear.gameObject().getComponent<Collider>(), front.gameObject().getComponent<Collider>()})
+    for (Collider* wc :
+         {rear.gameObject().getComponent<Collider>(), front.gameObject().getComponent<Collider>()})
         Physics::ignoreCollision(*wc, *frame.gameObject().getComponent<Collider>());
     Physics::ignoreLayerCollision(Layers::nameToLayer("Motorcycle"), Layers::nameToLayer("Motorcycle"));
     r.frame = &frame;
@@ -84,12 +85,14 @@ TEST_F(PhysicsTest, RigRestsOnItsWheels) {
 TEST_F(PhysicsTest, HardLandingDoesNotLaunchTheRig) {
     ground(0.0f, 1.0f, 400.0f);
     Rig r = buildRig({0, 4.0f, 0});
-    for (Rigidbody* rb : r.all) rb->setVelocity({16, -6, 0});
+    for (Rigidbody* rb : r.all)
+        rb->setVelocity({16, -6, 0});
     bool landed = false;
     float maxRise = -1e9f, maxWheelY = 0, maxUp = 0;
     for (int i = 0; i < 250; ++i) {
         engine.frame();
-        const float wy = std::min(r.rearWheel->transform().position().y, r.frontWheel->transform().position().y);
+        const float wy =
+            std::min(r.rearWheel->transform().position().y, r.frontWheel->transform().position().y);
         if (!landed && wy < 0.4f) landed = true;
         if (landed && i % 1 == 0) {
             maxUp = std::max(maxUp, r.frame->velocity().y);
@@ -104,7 +107,8 @@ TEST_F(PhysicsTest, HardLandingDoesNotLaunchTheRig) {
     // Tyres never sink deep into the ground.
     EXPECT_GT(std::min(r.rearWheel->transform().position().y, r.frontWheel->transform().position().y), 0.3f);
     // The joints held the rig together.
-    const float wheelbase = glm::distance(r.rearWheel->transform().position(), r.frontWheel->transform().position());
+    const float wheelbase =
+        glm::distance(r.rearWheel->transform().position(), r.frontWheel->transform().position());
     EXPECT_NEAR(wheelbase, 1.3f, 0.08f);
 }
 
@@ -143,7 +147,8 @@ TEST(PhysicsDeterminism, TwoRunsOfTheSameSceneEndIdentical) {
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
     // And the scene did move.
     bool moved = false;
-    for (std::size_t i = 0; i < a.size(); i += 7) moved = moved || std::abs(a[i]) > 5.0f;
+    for (std::size_t i = 0; i < a.size(); i += 7)
+        moved = moved || std::abs(a[i]) > 5.0f;
     EXPECT_TRUE(moved);
 }
 

@@ -9,14 +9,18 @@ namespace {
 class Spinner : public Cloneable<Spinner> {
 public:
     glm::vec3 impulse{0.0f};
-    void onFixedUpdate() override { gameObject().getComponent<Rigidbody>()->addTorque(impulse, ForceMode::Impulse); }
+    void onFixedUpdate() override {
+        gameObject().getComponent<Rigidbody>()->addTorque(impulse, ForceMode::Impulse);
+    }
 };
 
 // Turns its object about y every physics step.
 class Turner : public Cloneable<Turner> {
 public:
     float degreesPerSecond = 90.0f;
-    void onFixedUpdate() override { transform().rotate({0, degreesPerSecond * Time::deltaTime(), 0}, Space::World); }
+    void onFixedUpdate() override {
+        transform().rotate({0, degreesPerSecond * Time::deltaTime(), 0}, Space::World);
+    }
 };
 
 TEST_F(PhysicsTest, FallingBoxComesToRestOnTheGround) {
@@ -160,7 +164,8 @@ TEST_F(PhysicsTest, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
     rb->setUseGravity(false);
     rb->setVelocity({1, 0, 0});
     run(0.1);
-    const Pose a = rb->interpolatedPose(0.0f), c = rb->interpolatedPose(1.0f), mid = rb->interpolatedPose(0.5f);
+    const Pose a = rb->interpolatedPose(0.0f), c = rb->interpolatedPose(1.0f),
+               mid = rb->interpolatedPose(0.5f);
     EXPECT_NEAR(c.position.x, b.transform().position().x, 1e-6f);
     EXPECT_NEAR(c.position.x - a.position.x, 0.02f, 1e-4f);
     EXPECT_NEAR(mid.position.x, (a.position.x + c.position.x) * 0.5f, 1e-5f);
@@ -222,6 +227,36 @@ INSTANTIATE_TEST_SUITE_P(Speeds, FastWheel,
                                            FastCase{"SmallWheel", {0, -30, 0}, 0.1f},
                                            FastCase{"Grazing", {30, -3, 0}, 0.35f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A 4 m drop at top speed: neither a frame-like box nor a wheel may come back up.
+class HardLanding : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HardLanding, NothingBouncesOffTheGround) {
+    ground(0.0f, 1.0f, 400.0f);
+    GameObject& b = GetParam() ? sphere("Wheel", {0, 4.35f, 0}, 0.35f, true, 0.9f)
+                               : box("Frame", {0, 4.1f, 0}, {0.84f, 0.18f, 0.24f}, true, 2.6f);
+    auto* rb = b.getComponent<Rigidbody>();
+    rb->setVelocity({24, 0, 0});
+    bool landed = false;
+    float maxUp = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        engine.frame();
+        landed = landed || rb->velocity().y > -1.0f;
+        if (landed) maxUp = std::max(maxUp, rb->velocity().y);
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_LT(maxUp, 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, HardLanding, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? std::string("Wheel") : std::string("Frame");
+});
 
 } // namespace
 } // namespace physics_test
