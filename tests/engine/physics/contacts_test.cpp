@@ -110,8 +110,8 @@ TEST_P(ContactCases, EventsArriveOnceOnBothSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ContactCases, ::testing::Range(0, int(contactCases().size())),
-                         [](const auto& info) {
-                             return std::string(contactCases()[std::size_t(info.param)].name);
+                         [](const auto& p) {
+                             return std::string(contactCases()[std::size_t(p.param)].name);
                          });
 
 TEST_F(PhysicsTest, SwitchedOffLayersLetTheBodyFallThrough) {

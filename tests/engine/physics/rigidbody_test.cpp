@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, FastWheel,
                                            FastCase{"Slanted", {25, -16.6f, 0}, 0.35f},
                                            FastCase{"SmallWheel", {0, -30, 0}, 0.1f},
                                            FastCase{"Grazing", {30, -3, 0}, 0.35f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace physics_test
@@ -254,8 +254,8 @@ TEST_P(HardLanding, NothingBouncesOffTheGround) {
     EXPECT_LT(maxUp, 0.3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, HardLanding, ::testing::Values(false, true), [](const auto& info) {
-    return info.param ? std::string("Wheel") : std::string("Frame");
+INSTANTIATE_TEST_SUITE_P(Bodies, HardLanding, ::testing::Values(false, true), [](const auto& p) {
+    return p.param ? std::string("Wheel") : std::string("Frame");
 });
 
 } // namespace
