@@ -73,6 +73,16 @@ Scene build() {
     swing.useLimits = true;
     swing.limits = {-10, 10};
     join<FixedJoint>(frontFork, frame, {0, 0.25f, 0});
+    // What the bike's controller does at start: wheels never touch the frame, bike parts
+    // never touch each other or the rider.
+    const int bikeLayer = Layers::nameToLayer("Motorcycle"), riderLayer = Layers::nameToLayer("Ragdoll");
+    for (Rigidbody* rb : {&frame, &rearFork, &frontFork, &rear, &front})
+        rb->gameObject().layer = bikeLayer;
+    for (Rigidbody* w : {&rear, &front})
+        Physics::ignoreCollision(*w->gameObject().getComponent<Collider>(),
+                                 *frame.gameObject().getComponent<Collider>());
+    Physics::ignoreLayerCollision(bikeLayer, bikeLayer);
+    Physics::ignoreLayerCollision(bikeLayer, riderLayer);
 
     // The ragdoll stands a little ahead and falls over onto the ground.
     auto& rider = createObject("Ragdoll");
@@ -99,6 +109,7 @@ Scene build() {
     Rigidbody* made[10] = {};
     for (int i = 0; i < 10; ++i) {
         made[i] = &body(rider, limbs[i].name, limbs[i].pos, limbs[i].mass, free);
+        made[i]->gameObject().layer = riderLayer;
         made[i]->gameObject().addComponent<BoxCollider>().setSize(limbs[i].size);
         if (limbs[i].parent >= 0) {
             auto& j = join<CharacterJoint>(*made[i], *made[limbs[i].parent], {0, limbs[i].size.y * 0.5f, 0});

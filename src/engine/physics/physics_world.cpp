@@ -136,18 +136,26 @@ bool PhysicsWorldImpl::pairAllowed(const btCollisionObject* a, const btCollision
         if (ra && rb && ra->body && rb->body && !ra->body->checkCollideWith(rb->body.get())) return false;
     }
     if (!ignoredPairs.empty()) {
-        auto collidersOf = [](const Side& s, std::vector<Collider*>& out) {
-            if (s.single)
-                out.push_back(s.single);
-            else if (s.body && s.body->runtime())
-                out = s.body->runtime()->solids;
+        // Runs for every overlapping pair on every internal step: no allocations here.
+        auto collidersOf = [](const Side& s, Collider* const*& first, std::size_t& count) {
+            if (s.single) {
+                first = &s.single;
+                count = 1;
+            } else if (s.body && s.body->runtime()) {
+                first = s.body->runtime()->solids.data();
+                count = s.body->runtime()->solids.size();
+            } else {
+                count = 0;
+            }
         };
-        std::vector<Collider*> ca, cb;
-        collidersOf(sa, ca);
-        collidersOf(sb, cb);
-        for (Collider* x : ca)
-            for (Collider* y : cb) {
-                const int ix = x->runtime()->id, iy = y->runtime()->id;
+        Collider* const* ca = nullptr;
+        Collider* const* cb = nullptr;
+        std::size_t na = 0, nb = 0;
+        collidersOf(sa, ca, na);
+        collidersOf(sb, cb, nb);
+        for (std::size_t i = 0; i < na; ++i)
+            for (std::size_t k = 0; k < nb; ++k) {
+                const int ix = ca[i]->runtime()->id, iy = cb[k]->runtime()->id;
                 if (ignoredPairs.count({std::min(ix, iy), std::max(ix, iy)})) return false;
             }
     }

@@ -254,9 +254,28 @@ TEST_P(HardLanding, NothingBouncesOffTheGround) {
     EXPECT_LT(maxUp, 0.3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, HardLanding, ::testing::Values(false, true), [](const auto& p) {
-    return p.param ? std::string("Wheel") : std::string("Frame");
-});
+INSTANTIATE_TEST_SUITE_P(Bodies, HardLanding, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? std::string("Wheel") : std::string("Frame"); });
+
+} // namespace
+} // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, KinematicPlankStartsFallingWhenReleased) {
+    auto& plank = box("Plank", {0, 2, 0}, {3, 0.2f, 1}, true);
+    auto* rb = plank.getComponent<Rigidbody>();
+    rb->setIsKinematic(true);
+    auto& crate = box("Crate", {0, 2.35f, 0}, glm::vec3(0.5f), true);
+    run(1.0);
+    EXPECT_NEAR(plank.transform().position().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(crate.transform().position().y, 2.35f, 0.02f);
+    rb->setIsKinematic(false);
+    run(0.5);
+    EXPECT_LT(plank.transform().position().y, 1.0f);
+    EXPECT_LT(crate.transform().position().y, 1.4f);
+}
 
 } // namespace
 } // namespace physics_test
