@@ -122,7 +122,7 @@ Scene build() {
 }
 
 void BM_PhysicsRig(benchmark::State& state) {
-    double stepsDone = 0.0, wallSeconds = 0.0;
+    double stepsDone = 0.0, wallSeconds = 0.0, distance = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto e = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(0.02));
@@ -139,12 +139,14 @@ void BM_PhysicsRig(benchmark::State& state) {
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         stepsDone += 3000;
+        distance = s.frame->transform().position().x;
         state.PauseTiming();
         e.reset();
         state.ResumeTiming();
     }
     state.counters["sim_s_per_wall_s"] = stepsDone * 0.02 / wallSeconds;
     state.counters["us_per_step"] = wallSeconds / stepsDone * 1e6;
+    state.counters["rig_x_m"] = distance; // how far the rig rode: the scene did move
 }
 
 } // namespace

@@ -188,10 +188,16 @@ void PhysicsWorldImpl::deliverEvents() {
         events.push_back({s.a->weak_from_this(), s.b->weak_from_this(), s.a, s.b, s.trigger, enter,
                           enter ? s.contacts : std::vector<ContactPoint>{}, s.relativeVelocity});
     };
+    // A pair whose collider turned into a trigger (or back) ends one kind of contact and
+    // starts the other.
+    auto sameKind = [](const std::map<PairKey, PairState>& m, const PairKey& key, const PairState& s) {
+        auto it = m.find(key);
+        return it != m.end() && it->second.trigger == s.trigger;
+    };
     for (auto& [key, s] : previousPairs)
-        if (!currentPairs.count(key)) add(s, false);
+        if (!sameKind(currentPairs, key, s)) add(s, false);
     for (auto& [key, s] : currentPairs)
-        if (!previousPairs.count(key)) add(s, true);
+        if (!sameKind(previousPairs, key, s)) add(s, true);
     previousPairs = currentPairs;
     if (events.empty()) return;
 

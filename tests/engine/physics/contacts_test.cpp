@@ -265,3 +265,51 @@ TEST_F(PhysicsTest, RigidbodyObjectHearsItsChildColliders) {
 
 } // namespace
 } // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, AddingARigidbodyLaterMakesAStaticColliderFall) {
+    ground();
+    auto& b = box("Crate", {0, 3, 0}, glm::vec3(1), false);
+    run(0.2);
+    EXPECT_EQ(b.getComponent<Collider>()->attachedRigidbody(), nullptr);
+    auto& rb = b.addComponent<Rigidbody>();
+    EXPECT_EQ(b.getComponent<Collider>()->attachedRigidbody(), &rb);
+    run(1.5);
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, TriggerOnAKinematicBodyTravelsWithIt) {
+    auto& carrier = box("Carrier", {-5, 0, 0}, glm::vec3(0.2f), true);
+    carrier.getComponent<Rigidbody>()->setIsKinematic(true);
+    auto& sensor = createObject("Sensor", &carrier.transform());
+    sensor.addComponent<SphereCollider>().setIsTrigger(true);
+    auto& rec = sensor.addComponent<Recorder>();
+    // Off to the side: only the sensor reaches it, the carrier itself passes by.
+    auto& target = sphere("Target", {0, 0, 0.45f}, 0.3f, true);
+    target.getComponent<Rigidbody>()->setUseGravity(false);
+    for (int i = 0; i < 100; ++i) {
+        carrier.transform().translate({0.1f, 0, 0}, Space::World);
+        engine.frame();
+    }
+    EXPECT_EQ(rec.triggerEnter, 1);
+    EXPECT_EQ(rec.triggerExit, 1);
+    EXPECT_EQ(rec.others.at(0), "Target");
+}
+
+TEST_F(PhysicsTest, ColliderTurnedIntoATriggerLetsBodiesThrough) {
+    auto& floor = ground();
+    auto& b = box("Box", {0, 0.5f, 0}, glm::vec3(1), true);
+    auto& rec = b.addComponent<Recorder>();
+    run(0.5);
+    EXPECT_EQ(rec.collisionEnter, 1);
+    floor.getComponent<Collider>()->setIsTrigger(true);
+    run(1.0);
+    EXPECT_LT(b.transform().position().y, -1.0f);
+    EXPECT_EQ(rec.collisionExit, 1);
+    EXPECT_EQ(rec.triggerEnter, 1);
+}
+
+} // namespace
+} // namespace physics_test
