@@ -46,7 +46,7 @@ void ConfigurableJoint::setTargetAngles(const glm::vec3& degrees) {
     if (auto* rt = runtime(); rt && rt->constraint) {
         auto* c = static_cast<btGeneric6DofSpring2Constraint*>(rt->constraint.get());
         for (int i = 0; i < 3; ++i)
-            c->setEquilibriumPoint(i + 3, glm::radians(degrees[i]));
+            c->setEquilibriumPoint(i + 3, -glm::radians(degrees[i]));
         c->getRigidBodyA().activate(true);
         c->getRigidBodyB().activate(true);
     }

@@ -668,9 +668,10 @@ void PhysicsWorldImpl::createJoint(Joint& j) {
         const JointDrive* angDrive[3] = {&cj->angularXDrive, &cj->angularYDrive, &cj->angularZDrive};
         for (int i = 0; i < 3; ++i) {
             setAxis(*six, i, lin[i], cj->linearLimitLow[i], cj->linearLimitHigh[i]);
-            setAxis(*six, i + 3, ang[i], rad(cj->angularLimitLow[i]), rad(cj->angularLimitHigh[i]));
+            // Bullet measures these angles with the opposite sign of this body's turn.
+            setAxis(*six, i + 3, ang[i], -rad(cj->angularLimitHigh[i]), -rad(cj->angularLimitLow[i]));
             setDrive(*six, i, *linDrive[i], cj->targetPosition()[i]);
-            setDrive(*six, i + 3, *angDrive[i], rad(cj->targetAngles()[i]));
+            setDrive(*six, i + 3, *angDrive[i], -rad(cj->targetAngles()[i]));
         }
         c = std::move(six);
     } else {

@@ -147,3 +147,47 @@ TEST_F(JointTest, BreakForceDestroysTheJoint) {
 
 } // namespace
 } // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(JointTest, AngularDriveTurnsTheBodyToItsTargetAngle) {
+    // Like the rear suspension: a spring rotation about z through a pivot.
+    auto& a = anchor();
+    auto& w = hanging({0.5f, 5, 0});
+    w.getComponent<Rigidbody>()->setUseGravity(false);
+    auto& j = w.addComponent<ConfigurableJoint>();
+    j.connectedBody = a.getComponent<Rigidbody>();
+    j.anchor = {-0.5f, 0, 0};
+    j.angularZMotion = JointMotion::Limited;
+    j.angularLimitLow = {0, 0, -5};
+    j.angularLimitHigh = {0, 0, 35};
+    j.angularZDrive = JointDrive{60, 3};
+    j.setTargetAngles({0, 0, 20});
+    run(3.0);
+    const glm::vec3 d = w.transform().position() - a.transform().position();
+    EXPECT_NEAR(glm::degrees(std::atan2(d.y, d.x)), 20.0f, 2.0f);
+    EXPECT_NEAR(glm::length(d), 0.5f, 0.01f);
+    // Past the low limit: it stops there.
+    j.setTargetAngles({0, 0, -30});
+    run(3.0);
+    const glm::vec3 e = w.transform().position() - a.transform().position();
+    EXPECT_NEAR(glm::degrees(std::atan2(e.y, e.x)), -5.0f, 2.0f);
+}
+
+TEST_F(JointTest, HingeMotorSpinsAWheelUpToSpeed) {
+    auto& a = anchor();
+    auto& wheel = sphere("Wheel", {0, 5, 0}, 0.35f, true);
+    wheel.getComponent<Rigidbody>()->setUseGravity(false);
+    auto& h = wheel.addComponent<HingeJoint>();
+    h.connectedBody = a.getComponent<Rigidbody>();
+    h.axis = {0, 0, 1};
+    h.useMotor = true;
+    h.motor = JointMotor{360, 50};
+    run(2.0);
+    EXPECT_NEAR(std::abs(wheel.getComponent<Rigidbody>()->angularVelocity().z), glm::radians(360.0f), 0.3f);
+    EXPECT_NEAR(glm::distance(wheel.transform().position(), a.transform().position()), 0.0f, 0.01f);
+}
+
+} // namespace
+} // namespace physics_test
