@@ -206,8 +206,9 @@ void PhysicsWorldImpl::deliverEvents() {
     auto stillThere = [this](const Event& e) {
         auto a = e.a.lock();
         auto b = e.b.lock();
-        return a && b && e.ca->runtime() && e.ca->runtime()->world == this && e.cb->runtime() &&
-               e.cb->runtime()->world == this;
+        // Objects marked for destruction read as gone, though they leave at the frame's end.
+        return a && b && !e.ca->markedForDestroy() && !e.cb->markedForDestroy() && e.ca->runtime() &&
+               e.ca->runtime()->world == this && e.cb->runtime() && e.cb->runtime()->world == this;
     };
     auto deliverTo = [&](const Event& e, Collider* self, Collider* other, const Collision* collision) {
         GameObject* targets[2] = {&self->gameObject(), nullptr};

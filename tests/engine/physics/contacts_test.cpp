@@ -313,3 +313,35 @@ TEST_F(PhysicsTest, ColliderTurnedIntoATriggerLetsBodiesThrough) {
 
 } // namespace
 } // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A pick-up that destroys itself when touched and counts how often it was taken.
+class PickUp : public Cloneable<PickUp> {
+public:
+    static inline int taken = 0;
+    void onTriggerEnter(Collider&) override {
+        ++taken;
+        destroy(gameObject());
+    }
+};
+
+TEST_F(PhysicsTest, APickUpDestroyedOnContactIsTakenOnce) {
+    PickUp::taken = 0;
+    auto& coin = sphere("Coin", {0, 0, 0}, 0.5f, false);
+    coin.getComponent<Collider>()->setIsTrigger(true);
+    coin.addComponent<PickUp>();
+    // Two parts of one rider reach it in the same step.
+    for (float z : {-0.2f, 0.2f}) {
+        auto& limb = sphere("Limb", {-3, 0, z}, 0.2f, true);
+        limb.getComponent<Rigidbody>()->setUseGravity(false);
+        limb.getComponent<Rigidbody>()->setVelocity({5, 0, 0});
+    }
+    run(1.0);
+    EXPECT_EQ(PickUp::taken, 1);
+    EXPECT_EQ(find("Coin"), nullptr);
+}
+
+} // namespace
+} // namespace physics_test
