@@ -24,6 +24,9 @@ struct InputState {
     std::map<std::string, std::vector<AxisBinding>> bindings;
     std::map<std::string, std::map<std::string, float>> sources;
     std::map<std::string, bool> buttonWasHeld, buttonDownThisFrame;
+    bool touchScreen = false;
+    std::vector<Input::GamepadAxisBinding> gamepad;
+    float deadZone = 0.2f;
 };
 
 InputState& st() {
@@ -39,6 +42,10 @@ void defaultBindings(InputState& s) {
     s.bindings["Horizontal"] = {{"LeftArrow", "RightArrow"}, {"A", "D"}};
     s.bindings["Vertical"] = {{"DownArrow", "UpArrow"}, {"S", "W"}};
     s.bindings["Fire1"] = {{"", "Space"}};
+    s.gamepad = {{"Horizontal", "leftx", false, "dpleft", "dpright"},
+                 {"Vertical", "lefty", true, "dpdown", "dpup"},
+                 {"Fire1", "", false, "", "a"}};
+    s.deadZone = 0.2f;
 }
 
 struct DefaultsOnce {
@@ -130,15 +137,61 @@ void Input::setJoystickButton(int b, bool isDown) {
     }
 }
 
-void Input::setMousePosition(glm::vec2 p) { st().mouse = p; }
+namespace {
+Touch* mouseTouch(InputState& s) {
+    for (auto& t : s.touches)
+        if (t.fingerId == 0) return &t;
+    return nullptr;
+}
+} // namespace
+
+void Input::setMousePosition(glm::vec2 p) {
+    auto& s = st();
+    if (!s.touchScreen && s.mouseHeld.count(0))
+        if (Touch* t = mouseTouch(s); t && t->phase != TouchPhase::Ended) {
+            t->deltaPosition += p - t->position;
+            t->position = p;
+            if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+        }
+    s.mouse = p;
+}
 
 void Input::setMouseButton(int b, bool isDown) {
     auto& s = st();
     if (isDown) {
-        if (s.mouseHeld.insert(b).second) s.mouseDown.insert(b);
+        if (s.mouseHeld.insert(b).second) {
+            s.mouseDown.insert(b);
+            if (b == 0 && !s.touchScreen) {
+                Touch t;
+                t.fingerId = 0;
+                t.position = s.mouse;
+                t.phase = TouchPhase::Began;
+                if (Touch* old = mouseTouch(s)) *old = t;
+                else s.touches.insert(s.touches.begin(), t);
+            }
+        }
     } else if (s.mouseHeld.erase(b)) {
         s.mouseUp.insert(b);
+        if (b == 0 && !s.touchScreen)
+            if (Touch* t = mouseTouch(s)) t->phase = TouchPhase::Ended;
     }
+}
+
+void Input::setTouchScreenPresent(bool present) { st().touchScreen = present; }
+bool Input::mouseActsAsTouch() { return !st().touchScreen; }
+const std::vector<Input::GamepadAxisBinding>& Input::gamepadBindings() { return st().gamepad; }
+void Input::bindGamepadAxis(GamepadAxisBinding b) { st().gamepad.push_back(std::move(b)); }
+float Input::deadZone() { return st().deadZone; }
+
+void Input::replaceAxisKeys(const std::string& axis, const std::vector<std::pair<std::string, std::string>>& keys) {
+    auto& list = st().bindings[axis];
+    list.clear();
+    for (const auto& [neg, pos] : keys) list.push_back({neg, pos});
+}
+
+void Input::setGamepadBindings(std::vector<GamepadAxisBinding> bindings, float dz) {
+    st().gamepad = std::move(bindings);
+    st().deadZone = dz;
 }
 
 void Input::setTouches(std::vector<Touch> touches) { st().touches = std::move(touches); }
@@ -164,7 +217,10 @@ void Input::bindAxis(const std::string& axis, const std::string& neg, const std:
     st().bindings[axis].push_back({neg, pos});
 }
 
-void Input::clearBindings() { st().bindings.clear(); }
+void Input::clearBindings() {
+    st().bindings.clear();
+    st().gamepad.clear();
+}
 void Input::resetBindingsToDefault() { defaultBindings(st()); }
 
 void Input::reset() {

@@ -5,6 +5,7 @@
 // on-screen controls all feed the same state, so game code never knows who is driving.
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -59,6 +60,32 @@ public:
     static void clearBindings();
     static void resetBindingsToDefault();
     static void reset(); // everything released (tests, scene tools)
+
+    // Without a touch screen the left mouse button acts as finger 0 in touches().
+    static void setTouchScreenPresent(bool present);
+    static bool mouseActsAsTouch();
+
+    // Game controller sticks and buttons that feed an axis (SDL game controller names:
+    // "leftx", "lefty", "a", "dpleft", ...). The SDL event layer reads these.
+    struct GamepadAxisBinding {
+        std::string axis;
+        std::string stick;       // empty: none
+        bool invert = false;     // SDL's y axes point down
+        std::string negativeButton, positiveButton;
+    };
+    static const std::vector<GamepadAxisBinding>& gamepadBindings();
+    static void bindGamepadAxis(GamepadAxisBinding binding);
+    static float deadZone();
+    // Applies a bindings table (JSON, see docs/controls.md). Axes named in it replace the
+    // bindings they had; others keep theirs, so a user file can override just one axis.
+    // False with a one-line reason (nothing changed) when the table is malformed.
+    static bool loadBindings(const std::string& json, const std::string& origin, std::string& error);
+    static void replaceAxisKeys(const std::string& axis, const std::vector<std::pair<std::string, std::string>>& keys);
+    static void setGamepadBindings(std::vector<GamepadAxisBinding> bindings, float deadZone);
 };
+
+// Reads a bindings file into Input (a user config file keeps them under "input"); false
+// when the file is absent or malformed (a warning says why) and the bindings stay as they were.
+bool loadBindingsFile(const std::string& path, bool userFile);
 
 } // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// AudioClip: a piece of PCM sound in memory, mono or stereo, as floats in [-1, 1]
+// (stereo frames interleaved left, right). Clips are immutable once made and shared
+// between sources, so a worker thread may build one while the main thread plays another.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+public:
+    // Samples are interleaved when channels is 2. A bad shape (no channels, odd stereo
+    // count, rate 0) is reported by valid() and plays as silence.
+    AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int frequency() const { return rate_; }
+    std::size_t frames() const { return channels_ > 0 ? samples_.size() / std::size_t(channels_) : 0; }
+    // Length in seconds.
+    double length() const { return rate_ > 0 ? double(frames()) / rate_ : 0.0; }
+    const std::vector<float>& samples() const { return samples_; }
+    bool valid() const;
+    // Largest absolute sample value.
+    float peak() const;
+    // A number unique to this clip for the life of the process (device caches key on it).
+    std::uint64_t id() const { return id_; }
+
+private:
+    std::string name_;
+    int channels_;
+    int rate_;
+    std::vector<float> samples_;
+    std::uint64_t id_;
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+} // namespace engine

@@ -1,0 +1,219 @@
+#include "engine/backend/sdl_backend.h"
+
+#include "engine/backend/window_factory.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+// SDL video stays up once started: shutting it down unloads the GL driver, and leak
+// reports from an unloaded driver can no longer be told apart from ours.
+bool g_sdlStarted = false;
+
+std::string keyName(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
+    if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return "F" + std::to_string(1 + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_SPACE:
+        return "Space";
+    case SDLK_ESCAPE:
+        return "Escape";
+    case SDLK_RETURN:
+        return "Return";
+    case SDLK_LEFT:
+        return "LeftArrow";
+    case SDLK_RIGHT:
+        return "RightArrow";
+    case SDLK_UP:
+        return "UpArrow";
+    case SDLK_DOWN:
+        return "DownArrow";
+    case SDLK_LSHIFT:
+        return "LeftShift";
+    case SDLK_TAB:
+        return "Tab";
+    case SDLK_BACKSPACE:
+        return "Backspace";
+    default:
+        return {};
+    }
+}
+
+int mouseButton(Uint8 b) {
+    switch (b) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2) return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::string& error) {
+    if (!g_sdlStarted) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            error = std::string("cannot load OpenGL: ") + SDL_GetError();
+            return nullptr;
+        }
+        g_sdlStarted = true;
+    }
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    SDL_GL_ResetAttributes();
+    if (o.gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    b->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                  o.height, flags);
+    if (!b->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    b->context_ = SDL_GL_CreateContext(b->window_);
+    if (!b->context_) {
+        error = std::string("cannot create an ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
+                " context: " + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(b->window_, b->context_);
+    b->profile_ = o.gles ? gl::Profile::ES30 : gl::Profile::Desktop33;
+    gl::setProfile(b->profile_);
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    b->last_ = SDL_GetPerformanceCounter();
+    Log::info(std::string("Window ") + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " +
+              gl::profileName(b->profile_) + " (" + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+              ")");
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (gl::profile() == profile_) gl::setProfile(gl::Profile::None);
+}
+
+double SdlBackend::frameSeconds() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    return dt;
+}
+
+void SdlBackend::pumpEvents(Engine& engine) {
+    SDL_Event e;
+    const int height = drawableSize().y;
+    while (SDL_PollEvent(&e)) {
+        for (auto& listener : eventListeners)
+            listener(e);
+        switch (e.type) {
+        case SDL_QUIT:
+            engine.requestQuit(0);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const std::string name = keyName(e.key.keysym.sym);
+            if (name.empty()) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            Input::setKey(name, down);
+            if (down && name == "F11") setFullscreen(!fullscreen_);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            // Window coordinates to drawable pixels, origin bottom-left.
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            const glm::ivec2 d = drawableSize();
+            const float sx = static_cast<float>(d.x) / static_cast<float>(ww);
+            const float sy = static_cast<float>(d.y) / static_cast<float>(wh);
+            Input::setMousePosition({e.motion.x * sx, static_cast<float>(height) - e.motion.y * sy});
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int b = mouseButton(e.button.button);
+            if (b >= 0) Input::setMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void SdlBackend::present() {
+    SDL_GL_SwapWindow(window_);
+}
+
+glm::ivec2 SdlBackend::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w > 0 ? w : 1, h > 0 ? h : 1};
+}
+
+void SdlBackend::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
+    else
+        Log::warning(std::string("Fullscreen switch failed: ") + SDL_GetError());
+}
+
+namespace {
+
+const OptionRegistration windowOption{
+    {"--window", "WxH", "window size in pixels (default 1280x720)", [](const std::string& v) {
+         int w, h;
+         return parseWindowSize(v, w, h) ? std::string()
+                                         : "--window wants WIDTHxHEIGHT, for example 1280x720";
+     }}};
+const OptionRegistration glesOption{{"--gles", "", "draw with an OpenGL ES 3.0 context", nullptr}};
+
+struct RegisterFactory {
+    RegisterFactory() {
+        WindowFactory::create = [](const LaunchOptions& launch,
+                                   std::string& error) -> std::unique_ptr<Backend> {
+            WindowOptions o;
+            if (launch.has("--window")) parseWindowSize(launch.get("--window"), o.width, o.height);
+            o.gles = launch.has("--gles");
+            return SdlBackend::create(o, error);
+        };
+    }
+} const registerFactory;
+
+} // namespace
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// The window backend: an SDL2 window with an OpenGL 3.3 core (or ES 3.0) context, vsync,
+// F11 fullscreen, resizing, and keyboard and mouse fed into Input. Other layers (game
+// controllers, touch) hear every SDL event through eventListeners.
+#include "engine/backend/backend.h"
+#include "engine/render/shader.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool gles = false;
+    bool vsync = true;
+    bool hidden = false; // tests and benchmarks need no visible window
+    std::string title = "FlipRide";
+};
+
+class SdlBackend : public Backend {
+public:
+    // Every event the pump reads, before the backend handles it itself.
+    static inline std::vector<std::function<void(const SDL_Event&)>> eventListeners;
+
+    // Null with a one-line reason when no window or context can be made.
+    static std::unique_ptr<SdlBackend> create(const WindowOptions& options, std::string& error);
+    ~SdlBackend() override;
+
+    bool headless() const override { return false; }
+    double frameSeconds() override;
+    void pumpEvents(Engine& engine) override;
+    void present() override;
+    glm::ivec2 drawableSize() const override;
+
+    gl::Profile profile() const { return profile_; }
+    void setFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    SDL_Window* window() const { return window_; }
+
+private:
+    SdlBackend() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    gl::Profile profile_ = gl::Profile::None;
+    bool fullscreen_ = false;
+    Uint64 last_ = 0;
+};
+
+// "1280x720" -> {1280, 720}; false for anything else.
+bool parseWindowSize(const std::string& text, int& width, int& height);
+
+} // namespace engine

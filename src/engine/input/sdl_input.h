@@ -1,0 +1,17 @@
+#pragma once
+// SDL events into Input: keys, mouse, touch fingers (with small, reused finger ids),
+// game controllers (sticks, d-pad and buttons through the bindings table), the
+// accelerometer and the window's orientation. The window backend calls handleInputEvent()
+// for every event it polls; initInputDevices() opens controllers and sensors (it also runs
+// on the first event, so calling it is optional).
+#include <SDL2/SDL_events.h>
+#include <string>
+
+namespace engine {
+
+void initInputDevices();
+void handleInputEvent(const SDL_Event& event);
+// "A", "Space", "LeftArrow", "F11", "Return", "Escape", ...; empty for keys the game ignores.
+std::string inputKeyName(SDL_Keycode key);
+
+} // namespace engine

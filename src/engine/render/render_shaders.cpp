@@ -1,0 +1,240 @@
+#include "engine/render/render_shaders.h"
+
+namespace engine::shaders {
+
+const char* litVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vShadow;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vShadow = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* litFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vShadow;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform int uPattern;
+uniform vec4 uPatternColor;
+uniform float uPatternScale;
+uniform vec3 uEmission;
+uniform float uSmoothness;
+uniform int uLit;
+uniform int uPremultiply;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uShadowMode;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float vnoise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
+float patternMask(vec3 p, vec3 n) {
+    vec3 an = abs(n);
+    vec2 c = (an.x > an.y && an.x > an.z) ? p.zy : ((an.y > an.z) ? p.xz : p.xy);
+    c *= uPatternScale;
+    if (uPattern == 1) {
+        vec2 f = floor(c + 1e-3);
+        return mod(f.x + f.y, 2.0);
+    }
+    if (uPattern == 2) return step(0.5, fract(c.x));
+    if (uPattern == 3) return vnoise(p * uPatternScale) * 0.65 + vnoise(p * uPatternScale * 3.7) * 0.35;
+    return 0.0;
+}
+float shadowFactor(vec3 n, vec3 l) {
+    if (uShadowMode == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0008);
+    float s = 0.0;
+    if (uShadowMode == 1) {
+        s = texture(uShadowMap, vec3(p.xy, p.z - bias));
+    } else {
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+        s /= 9.0;
+    }
+    return mix(1.0, s, uShadowStrength);
+}
+void main() {
+    vec4 base = uColor;
+    vec3 n = normalize(vNormal);
+    if (uPattern != 0) base.rgb = mix(base.rgb, uPatternColor.rgb, patternMask(vWorld, n) * uPatternColor.a);
+    vec3 col = base.rgb;
+    if (uLit == 1) {
+        vec3 l = -uLightDir;
+        float ndl = max(dot(n, l), 0.0);
+        float sh = ndl > 0.0 ? shadowFactor(n, l) : 1.0;
+        vec3 v = normalize(uCameraPos - vWorld);
+        vec3 h = normalize(l + v);
+        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * 0.6 * step(0.0, ndl);
+        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+        col = base.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * spec * sh;
+    }
+    col += uEmission;
+    if (uFog != 0) {
+        float d = length(uCameraPos - vWorld);
+        float f = uFog == 1 ? clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0)
+                            : exp(-pow(uFogParams.z * d, 2.0));
+        col = mix(uFogColor, col, f);
+    }
+    if (uPremultiply == 1) col *= base.a;
+    fragColor = vec4(col, base.a);
+}
+)";
+
+const char* depthVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* depthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* skyVertex = R"(
+uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = w.xyz / w.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* skyFragment = R"(
+in vec3 vDir;
+out vec4 fragColor;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+uniform vec4 uGround;
+uniform vec4 uCloud;
+uniform float uCover;
+uniform float uRotation;
+uniform float uSunSize;
+uniform vec3 uSunDir;
+float hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise2(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash2(i), hash2(i + vec2(1, 0)), f.x), mix(hash2(i + vec2(0, 1)), hash2(i + vec2(1, 1)), f.x), f.y);
+}
+float fbm(vec2 p) {
+    float v = 0.0;
+    float a = 0.5;
+    for (int i = 0; i < 5; ++i) {
+        v += a * noise2(p);
+        p = p * 2.03 + vec2(1.7, 9.2);
+        a *= 0.5;
+    }
+    return v;
+}
+void main() {
+    vec3 world = normalize(vDir);
+    float r = radians(uRotation);
+    float c = cos(r);
+    float s = sin(r);
+    vec3 d = vec3(c * world.x - s * world.z, world.y, s * world.x + c * world.z);
+    float y = d.y;
+    vec3 col;
+    if (y >= 0.0) col = mix(uHorizon.rgb, uTop.rgb, pow(clamp(y, 0.0, 1.0), 0.55));
+    else col = mix(uHorizon.rgb, uGround.rgb, pow(clamp(-y * 3.0, 0.0, 1.0), 0.6));
+    float sun = max(dot(world, uSunDir), 0.0); // the sun stays with the light, not the turning sky
+    col += uSunSize * (pow(sun, 900.0) * vec3(1.0, 0.95, 0.8) * 3.0 + pow(sun, 10.0) * vec3(0.35, 0.28, 0.15) * 0.5);
+    if (y > 0.0 && uCover > 0.0) {
+        vec2 uv = d.xz / (y + 0.12) * 1.2;
+        float n = fbm(uv);
+        float cloud = smoothstep(1.0 - uCover, 1.0 - uCover + 0.35, n);
+        float shade = fbm(uv * 1.7 + vec2(3.1, 1.3));
+        float fade = smoothstep(0.0, 0.25, y);
+        col = mix(col, uCloud.rgb * (0.78 + 0.22 * shade), cloud * fade * 0.9);
+    }
+    fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* particleVertex = R"(
+layout(location = 0) in vec3 aCenter;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in float aSize;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    vec3 p = aCenter + (uCamRight * aCorner.x + uCamUp * aCorner.y) * aSize;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* particleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner) * 2.0;
+    float a = vColor.a * (1.0 - smoothstep(0.45, 1.0, d));
+    if (a <= 0.002) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+const char* textVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* textFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+} // namespace engine::shaders

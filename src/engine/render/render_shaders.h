@@ -1,0 +1,16 @@
+#pragma once
+// Sources of the renderer's own programs (without the version line; see shader.h).
+namespace engine::shaders {
+
+extern const char* litVertex;
+extern const char* litFragment;
+extern const char* depthVertex;
+extern const char* depthFragment;
+extern const char* skyVertex;
+extern const char* skyFragment;
+extern const char* particleVertex;
+extern const char* particleFragment;
+extern const char* textVertex;
+extern const char* textFragment;
+
+} // namespace engine::shaders

@@ -1,0 +1,647 @@
+#include "engine/render/renderer.h"
+
+#include "engine/backend/backend.h"
+#include "engine/core/log.h"
+#include "engine/core/report.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/quality.h"
+#include "engine/render/render_hooks.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_shaders.h"
+#include "engine/render/shader.h"
+#include "engine/script/scenario.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+GLenum blendFactor(int f) {
+    static const GLenum table[] = {GL_ZERO,
+                                   GL_ONE,
+                                   GL_DST_COLOR,
+                                   GL_SRC_COLOR,
+                                   GL_ONE_MINUS_DST_COLOR,
+                                   GL_SRC_ALPHA,
+                                   GL_ONE_MINUS_SRC_COLOR,
+                                   GL_DST_ALPHA,
+                                   GL_ONE_MINUS_DST_ALPHA,
+                                   GL_SRC_ALPHA_SATURATE,
+                                   GL_ONE_MINUS_SRC_ALPHA};
+    return f >= 0 && f <= 10 ? table[f] : GL_ONE;
+}
+
+bool inMask(int mask, int layer) {
+    return layer < 0 || layer > 31 || ((mask >> layer) & 1) != 0;
+}
+
+const SubsystemRegistration registration{"renderer", 100,
+                                         [](Engine& e) { return std::make_unique<Renderer>(e); }};
+
+} // namespace
+
+Renderer::Renderer(Engine& engine) : engine_(engine) {
+    drawing_ = !engine.backend().headless() && gl::profile() != gl::Profile::None;
+    if (drawing_) {
+        reportToken_ = Report::addProvider([this](nlohmann::json& r) {
+            if (stats_.count() == 0) return;
+            r["frameMsMedian"] = stats_.medianMs();
+            r["frameMsP99"] = stats_.percentileMs(99.0);
+        });
+    }
+    ScenarioHooks::screenshot = [](const std::string& file, std::string& why) {
+        Renderer* r = Renderer::current();
+        if (!r || !r->drawing()) {
+            Log::info("screenshot " + file + ": nothing was drawn (headless run), no file written");
+            return true;
+        }
+        return r->screenshot(file, why);
+    };
+}
+
+Renderer::~Renderer() {
+    if (reportToken_ >= 0) Report::removeProvider(reportToken_);
+}
+
+Renderer* Renderer::current() {
+    return Engine::exists() ? Engine::current().subsystem<Renderer>() : nullptr;
+}
+
+void Renderer::lateUpdate() {
+    if (Input::getKeyDown("F3")) overlay_ = !overlay_;
+}
+
+void Renderer::sceneUnloading(Scene&) {
+    RenderSettings::reset();
+}
+
+void Renderer::shutdown() {
+    if (!exitScreenshot_.empty()) {
+        std::string why;
+        if (!drawing_)
+            Log::warning("--screenshot " + exitScreenshot_ +
+                         ": nothing was drawn in a headless run, no file written");
+        else if (!screenshot(exitScreenshot_, why))
+            Log::error("--screenshot " + exitScreenshot_ + ": " + why);
+        else
+            Log::info("Screenshot written to " + exitScreenshot_);
+    }
+    releaseGl();
+}
+
+bool Renderer::initGl() {
+    if (glFailed_) return false;
+    std::string error;
+    struct Src {
+        GLuint* prog;
+        const char* vs;
+        const char* fs;
+        const char* name;
+    } progs[] = {{&litProg_, shaders::litVertex, shaders::litFragment, "lit"},
+                 {&depthProg_, shaders::depthVertex, shaders::depthFragment, "shadow"},
+                 {&skyProg_, shaders::skyVertex, shaders::skyFragment, "sky"},
+                 {&particleProg_, shaders::particleVertex, shaders::particleFragment, "particle"},
+                 {&textProg_, shaders::textVertex, shaders::textFragment, "text"}};
+    for (auto& p : progs) {
+        *p.prog = gl::compileProgram(p.vs, p.fs, error);
+        if (!*p.prog) {
+            Log::error(std::string("Renderer: the ") + p.name + " shader does not build: " + error);
+            glFailed_ = true;
+            return false;
+        }
+    }
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glGenBuffers(1, &particleIbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &textVao_);
+    glGenBuffers(1, &textVbo_);
+    glGenBuffers(1, &textIbo_);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    glReady_ = true;
+    return true;
+}
+
+void Renderer::releaseGl() {
+    if (!glReady_) return;
+    for (auto& [key, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    meshes_.clear();
+    for (GLuint p : {litProg_, depthProg_, skyProg_, particleProg_, textProg_})
+        glDeleteProgram(p);
+    for (GLuint v : {emptyVao_, particleVao_, textVao_})
+        glDeleteVertexArrays(1, &v);
+    for (GLuint b : {particleVbo_, particleIbo_, textVbo_, textIbo_})
+        glDeleteBuffers(1, &b);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    shadowFbo_ = shadowTex_ = 0;
+    freeTarget(scene_);
+    freeTarget(resolve_);
+    freeTarget(final_);
+    glReady_ = false;
+}
+
+void Renderer::makeTarget(Target& t, glm::ivec2 size, int samples) {
+    freeTarget(t);
+    t.size = size;
+    t.samples = samples;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::error("Renderer: a " + std::to_string(size.x) + "x" + std::to_string(size.y) + " target with " +
+                   std::to_string(samples) + " samples is incomplete");
+}
+
+void Renderer::freeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = Target{};
+}
+
+void Renderer::updateTargets() {
+    const glm::ivec2 drawable = engine_.backend().drawableSize();
+    if (qualitySeen_ == QualitySettings::changeCount() && drawable == drawableSeen_) return;
+    qualitySeen_ = QualitySettings::changeCount();
+    drawableSeen_ = drawable;
+    const QualityLevel& q = QualitySettings::current();
+    const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(drawable) * q.renderScale + 0.5f), glm::ivec2(1));
+    const int samples = std::min(q.msaa, maxSamples_);
+    makeTarget(final_, drawable, 0);
+    freeTarget(scene_);
+    freeTarget(resolve_);
+    if (samples > 0 || scaled != drawable) makeTarget(scene_, scaled, samples);
+    if (samples > 0 && scaled != drawable) makeTarget(resolve_, scaled, 0);
+    if (!scene_.fbo) scene_ = Target{final_.fbo, 0, 0, final_.size, 0}; // draw straight into the final image
+
+    const int shadowSize = q.shadows > 0 ? q.shadowResolution : 0;
+    if (shadowSize != shadowSize_) {
+        if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+        if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+        shadowFbo_ = shadowTex_ = 0;
+        shadowSize_ = shadowSize;
+        if (shadowSize > 0) {
+            glGenTextures(1, &shadowTex_);
+            glBindTexture(GL_TEXTURE_2D, shadowTex_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glGenFramebuffers(1, &shadowFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+            const GLenum none = GL_NONE;
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+        }
+    }
+}
+
+Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
+    GpuMesh& g = meshes_[mesh.get()];
+    if (g.owner.lock() != mesh || g.version != mesh->version()) {
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        g.owner = mesh;
+        g.version = mesh->version();
+        g.count = static_cast<GLsizei>(mesh->indices.size());
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+                     mesh->vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glBindVertexArray(0);
+    }
+    return &g;
+}
+
+glm::mat4 Renderer::drawMatrix(Transform& t) {
+    glm::vec3 p;
+    glm::quat q;
+    if (RenderHooks::renderPose && RenderHooks::renderPose(t.gameObject(), p, q))
+        return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q) *
+               glm::scale(glm::mat4(1.0f), t.lossyScale());
+    if (!t.parent()) return t.localMatrix();
+    return drawMatrix(*t.parent()) * t.localMatrix();
+}
+
+void Renderer::collect() {
+    cameras_.clear();
+    renderers_.clear();
+    particles_.clear();
+    light_ = nullptr;
+    engine_.forEachObject([&](GameObject& go) {
+        if (go.markedForDestroy() || !go.activeInHierarchy()) return;
+        for (const auto& c : go.components()) {
+            Component* comp = c.get();
+            if (!comp->enabled() || comp->markedForDestroy()) continue;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+                if (mr->mesh) renderers_.push_back(mr);
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+                if (ps->particleCount() > 0) particles_.push_back(ps);
+            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+                cameras_.push_back(cam);
+            } else if (auto* l = dynamic_cast<Light*>(comp)) {
+                if (!light_) light_ = l;
+            }
+        }
+    });
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
+
+void Renderer::render() {
+    if (!drawing_) return;
+    if (!glReady_ && !initGl()) return;
+    if (engine_.time().frameCount > 1) stats_.addFrame(engine_.time().unscaledDeltaTime * 1000.0);
+    updateTargets();
+    collect();
+    drawCallsThisFrame_ = 0;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glViewport(0, 0, scene_.size.x, scene_.size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    shadowMode_ = 0;
+    const QualityLevel& q = QualitySettings::current();
+    Camera* shadowCam = Camera::main();
+    if (!shadowCam && !cameras_.empty()) shadowCam = cameras_.front();
+    if (light_ && shadowCam && light_->shadows != LightShadows::None && q.shadows > 0 && shadowFbo_) {
+        shadowMode_ = light_->shadows == LightShadows::Soft && q.shadows >= 2 ? 2 : 1;
+        shadowPass(*shadowCam, *light_);
+    }
+    for (Camera* cam : cameras_)
+        drawCamera(*cam);
+
+    // Resolve samples and render scale into the final image.
+    if (scene_.fbo != final_.fbo) {
+        const Target& from = resolve_.fbo ? resolve_ : scene_;
+        if (resolve_.fbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+            glBlitFramebuffer(0, 0, scene_.size.x, scene_.size.y, 0, 0, resolve_.size.x, resolve_.size.y,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
+        glBlitFramebuffer(0, 0, from.size.x, from.size.y, 0, 0, final_.size.x, final_.size.y,
+                          GL_COLOR_BUFFER_BIT, from.size == final_.size ? GL_NEAREST : GL_LINEAR);
+    }
+
+    // Overlays on top, at full resolution.
+    glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+    glViewport(0, 0, final_.size.x, final_.size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    std::vector<OverlayPass> passes = RenderHooks::overlays;
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
+    for (auto& p : passes) {
+        if (!p.draw) continue;
+        p.draw(final_.size);
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
+        glViewport(0, 0, final_.size.x, final_.size.y);
+    }
+    drawCalls_ = drawCallsThisFrame_;
+    if (overlay_) drawOverlay(final_.size);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, final_.size.x, final_.size.y, 0, 0, final_.size.x, final_.size.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    frameDrawn_ = true;
+}
+
+void Renderer::shadowPass(Camera& cam, const Light& light) {
+    const QualityLevel& q = QualitySettings::current();
+    const float dist = q.shadowDistance;
+    const float radius = dist * 0.6f;
+    const Transform& ct = cam.transform();
+    glm::vec3 centre = ct.position() + ct.forward() * (dist * 0.45f);
+    const glm::vec3 dir = glm::normalize(light.direction());
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(centre - dir * radius * 3.0f, centre, up);
+    // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+    glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
+    glm::vec2 snapped = glm::round(glm::vec2(origin) / texel) * texel;
+    view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * view;
+    const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 6.0f);
+    lightViewProj_ = proj * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depthProg_);
+    glUniformMatrix4fv(gl::uniform(depthProg_, "uLightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProj_));
+    const GLint uModel = gl::uniform(depthProg_, "uModel");
+    for (MeshRenderer* mr : renderers_) {
+        if (!mr->castShadows || mr->material.isTransparent() || mr->material.shader == ShaderKind::Sky)
+            continue;
+        GpuMesh* g = gpuMesh(mr->mesh);
+        const glm::mat4 model = drawMatrix(mr->transform());
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        ++drawCallsThisFrame_;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+}
+
+void Renderer::applyBlend(const Material& m) {
+    if (m.blends()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(blendFactor(m.srcBlend()), blendFactor(m.dstBlend()));
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glDepthMask(m.depthWrite() ? GL_TRUE : GL_FALSE);
+}
+
+void Renderer::drawCamera(Camera& cam) {
+    const glm::ivec2 s = scene_.size;
+    const glm::ivec4 vp{static_cast<int>(cam.rect.x * static_cast<float>(s.x)),
+                        static_cast<int>(cam.rect.y * static_cast<float>(s.y)),
+                        std::max(1, static_cast<int>(cam.rect.z * static_cast<float>(s.x))),
+                        std::max(1, static_cast<int>(cam.rect.w * static_cast<float>(s.y)))};
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    glScissor(vp.x, vp.y, vp.z, vp.w);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+    case CameraClear::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::SolidColor:
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Nothing:
+        break;
+    }
+    const float aspect = static_cast<float>(vp.z) / static_cast<float>(vp.w);
+    const glm::mat4 view = cam.viewMatrix();
+    const glm::mat4 proj = cam.projectionMatrix(aspect);
+    const glm::mat4 viewProj = proj * view;
+    const glm::vec3 camPos = cam.transform().position();
+
+    std::vector<DrawItem> opaque, transparent;
+    for (MeshRenderer* mr : renderers_) {
+        if (!inMask(cam.cullingMask, mr->gameObject().layer) || mr->material.shader == ShaderKind::Sky)
+            continue;
+        const glm::mat4 model = drawMatrix(mr->transform());
+        DrawItem item{mr, model, mr->material.effectiveQueue(), glm::length(camPos - glm::vec3(model[3]))};
+        (mr->material.isTransparent() ? transparent : opaque).push_back(item);
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.distance < b.distance;
+    });
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW); // the view flips z, so outward faces arrive clockwise
+    drawItems(opaque, cam, viewProj);
+    if (cam.clearFlags == CameraClear::Skybox) drawSky(view, proj);
+    drawItems(transparent, cam, viewProj);
+    drawParticles(cam, viewProj);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const glm::mat4& viewProj) {
+    if (items.empty()) return;
+    const GLuint p = litProg_;
+    glUseProgram(p);
+    glUniformMatrix4fv(gl::uniform(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(gl::uniform(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    const glm::vec3 lightDir = light_ ? glm::normalize(light_->direction()) : glm::vec3(0, -1, 0);
+    const glm::vec3 lightColor = light_ ? light_->color * light_->intensity : glm::vec3(0.0f);
+    glUniform3fv(gl::uniform(p, "uLightDir"), 1, glm::value_ptr(lightDir));
+    glUniform3fv(gl::uniform(p, "uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(gl::uniform(p, "uAmbient"), 1, glm::value_ptr(RenderSettings::ambientLight));
+    const glm::vec3 camPos = cam.transform().position();
+    glUniform3fv(gl::uniform(p, "uCameraPos"), 1, glm::value_ptr(camPos));
+    glUniform1f(gl::uniform(p, "uShadowStrength"), light_ ? light_->shadowStrength : 0.0f);
+    glUniform1f(gl::uniform(p, "uShadowTexel"),
+                shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glUniform1i(gl::uniform(p, "uShadowMap"), 0);
+    glUniform1i(gl::uniform(p, "uFog"),
+                RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1 : 2) : 0);
+    glUniform3fv(gl::uniform(p, "uFogColor"), 1, glm::value_ptr(RenderSettings::fogColor));
+    glUniform3f(gl::uniform(p, "uFogParams"), RenderSettings::fogStart, RenderSettings::fogEnd,
+                RenderSettings::fogDensity);
+
+    const GLint uModel = gl::uniform(p, "uModel"), uNormal = gl::uniform(p, "uNormalMat"),
+                uColor = gl::uniform(p, "uColor"), uPattern = gl::uniform(p, "uPattern"),
+                uPatternColor = gl::uniform(p, "uPatternColor"),
+                uPatternScale = gl::uniform(p, "uPatternScale"), uEmission = gl::uniform(p, "uEmission"),
+                uSmooth = gl::uniform(p, "uSmoothness"), uLit = gl::uniform(p, "uLit"),
+                uPremul = gl::uniform(p, "uPremultiply"), uShadowMode = gl::uniform(p, "uShadowMode");
+    for (const DrawItem& it : items) {
+        const Material& m = it.renderer->material;
+        applyBlend(m);
+        GpuMesh* g = gpuMesh(it.renderer->mesh);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
+        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4fv(uColor, 1, glm::value_ptr(m.color));
+        glUniform1i(uPattern, static_cast<int>(m.pattern));
+        glUniform4fv(uPatternColor, 1, glm::value_ptr(m.patternColor));
+        glUniform1f(uPatternScale, m.patternScale);
+        glUniform3fv(uEmission, 1, glm::value_ptr(m.emission));
+        glUniform1f(uSmooth, m.smoothness);
+        glUniform1i(uLit, m.shader == ShaderKind::Lit && light_ ? 1 : 0);
+        glUniform1i(uPremul, m.isKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
+        glUniform1i(uShadowMode, it.renderer->receiveShadows ? shadowMode_ : 0);
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        ++drawCallsThisFrame_;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::drawSky(const glm::mat4& view, const glm::mat4& proj) {
+    const Material* sky = RenderSettings::skybox.get();
+    if (!sky) return;
+    const glm::mat4 inv = glm::inverse(proj * glm::mat4(glm::mat3(view)));
+    glUseProgram(skyProg_);
+    glUniformMatrix4fv(gl::uniform(skyProg_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform4fv(gl::uniform(skyProg_, "uTop"), 1, glm::value_ptr(sky->getColor("_SkyTint")));
+    glUniform4fv(gl::uniform(skyProg_, "uHorizon"), 1, glm::value_ptr(sky->getColor("_HorizonColor")));
+    glUniform4fv(gl::uniform(skyProg_, "uGround"), 1, glm::value_ptr(sky->getColor("_GroundColor")));
+    glUniform4fv(gl::uniform(skyProg_, "uCloud"), 1, glm::value_ptr(sky->getColor("_CloudColor")));
+    glUniform1f(gl::uniform(skyProg_, "uCover"), sky->getFloat("_CloudCover"));
+    glUniform1f(gl::uniform(skyProg_, "uRotation"), sky->getFloat("_Rotation"));
+    glUniform1f(gl::uniform(skyProg_, "uSunSize"), sky->getFloat("_SunSize"));
+    const glm::vec3 sun =
+        light_ ? -glm::normalize(light_->direction()) : glm::normalize(glm::vec3(0.3f, 0.6f, 0.5f));
+    glUniform3fv(gl::uniform(skyProg_, "uSunDir"), 1, glm::value_ptr(sun));
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCallsThisFrame_;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::drawParticles(Camera& cam, const glm::mat4& viewProj) {
+    if (particles_.empty()) return;
+    const glm::mat3 camRot = glm::mat3_cast(cam.transform().rotation());
+    const glm::vec3 right = camRot[0], up = camRot[1];
+    glUseProgram(particleProg_);
+    glUniformMatrix4fv(gl::uniform(particleProg_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(gl::uniform(particleProg_, "uCamRight"), 1, glm::value_ptr(right));
+    glUniform3fv(gl::uniform(particleProg_, "uCamUp"), 1, glm::value_ptr(up));
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao_);
+    std::vector<float> data;
+    static const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (ParticleSystem* ps : particles_) {
+        if (!inMask(cam.cullingMask, ps->gameObject().layer)) continue;
+        const auto& list = ps->particles();
+        const std::size_t n = list.size();
+        if (n == 0) continue;
+        if (n > particleCapacity_) {
+            particleCapacity_ = std::max<std::size_t>(n, particleCapacity_ * 2);
+            std::vector<std::uint32_t> idx;
+            idx.reserve(particleCapacity_ * 6);
+            for (std::uint32_t i = 0; i < particleCapacity_; ++i)
+                for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                    idx.push_back(i * 4 + k);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                         idx.data(), GL_STATIC_DRAW);
+        }
+        const bool local = ps->simulationSpace == SimulationSpace::Local;
+        const glm::mat4 toWorld = local ? drawMatrix(ps->transform()) : glm::mat4(1.0f);
+        data.clear();
+        data.reserve(n * 40);
+        for (const Particle& p : list) {
+            const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            const glm::vec3 pos = local ? glm::vec3(toWorld * glm::vec4(p.position, 1.0f)) : p.position;
+            const float size = p.size * glm::mix(1.0f, ps->endSize, t);
+            const glm::vec4 c = p.color * glm::mix(glm::vec4(1.0f), ps->endColor, t);
+            for (const auto& k : corners)
+                data.insert(data.end(), {pos.x, pos.y, pos.z, k[0], k[1], size, c.r, c.g, c.b, c.a});
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STREAM_DRAW);
+        if (ps->additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
+        ++drawCallsThisFrame_;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+std::vector<std::uint8_t> Renderer::readPixels(glm::ivec2& size) {
+    size = {0, 0};
+    if (!drawing_ || !frameDrawn_ || !final_.fbo) return {};
+    size = final_.size;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (std::size_t i = 3; i < px.size(); i += 4)
+        px[i] = 255; // the screen has no transparency
+    return px;
+}
+
+} // namespace engine

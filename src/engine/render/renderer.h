@@ -1,0 +1,123 @@
+#pragma once
+// The forward renderer, an engine subsystem. With a GL context (the SDL backend) it draws
+// every active camera in depth order: shadows from the first light, opaque geometry front
+// to back, the sky, transparent geometry back to front, particles; then the overlay passes,
+// then the result goes on screen. Headless engines get a renderer that draws nothing.
+#include "engine/core/engine.h"
+#include "engine/render/frame_stats.h"
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Light;
+class Material;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
+
+class Renderer : public Subsystem {
+public:
+    explicit Renderer(Engine& engine);
+    ~Renderer() override;
+
+    // The renderer of the current engine (null when there is none).
+    static Renderer* current();
+
+    bool drawing() const { return drawing_; } // false when headless
+    void lateUpdate() override;               // F3 toggles the frame-time overlay
+    void render() override;
+    void sceneUnloading(Scene&) override;
+    void shutdown() override;
+
+    // Writes the last drawn frame (with overlays) as PNG.
+    bool screenshot(const std::string& file, std::string& why);
+    // RGBA rows bottom-up of the last drawn frame; empty when nothing was drawn.
+    std::vector<std::uint8_t> readPixels(glm::ivec2& size);
+    // Written at shutdown (the --screenshot option).
+    void setExitScreenshot(std::string file) { exitScreenshot_ = std::move(file); }
+
+    int drawCalls() const { return drawCalls_; }
+    const FrameStats& frameStats() const { return stats_; }
+    bool overlayVisible() const { return overlay_; }
+    void setOverlayVisible(bool v) { overlay_ = v; }
+    glm::ivec2 sceneSize() const { return scene_.size; } // after render scale
+    int msaaSamples() const { return scene_.samples; }
+    int shadowMapSize() const { return shadowSize_; }
+
+private:
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        glm::ivec2 size{0};
+        int samples = 0;
+    };
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> owner;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+        std::uint64_t version = 0;
+    };
+    struct DrawItem {
+        MeshRenderer* renderer;
+        glm::mat4 model;
+        int queue;
+        float distance;
+    };
+
+    bool initGl();
+    void releaseGl();
+    void makeTarget(Target& t, glm::ivec2 size, int samples);
+    void freeTarget(Target& t);
+    void updateTargets();
+    GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+    glm::mat4 drawMatrix(Transform& t);
+    void collect();
+    void shadowPass(Camera& cam, const Light& light);
+    void drawCamera(Camera& cam);
+    void drawItems(const std::vector<DrawItem>& items, Camera& cam, const glm::mat4& viewProj);
+    void drawSky(const glm::mat4& view, const glm::mat4& proj);
+    void drawParticles(Camera& cam, const glm::mat4& viewProj);
+    void drawOverlay(glm::ivec2 size);
+    void applyBlend(const Material& m);
+
+    Engine& engine_;
+    bool drawing_ = false;
+    bool glReady_ = false;
+    bool glFailed_ = false;
+    GLuint litProg_ = 0, depthProg_ = 0, skyProg_ = 0, particleProg_ = 0, textProg_ = 0;
+    GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0, textVao_ = 0, textVbo_ = 0,
+           textIbo_ = 0;
+    std::size_t particleCapacity_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    Target scene_, resolve_, final_;
+    unsigned qualitySeen_ = ~0u;
+    glm::ivec2 drawableSeen_{0};
+    int maxSamples_ = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+
+    // Gathered each frame.
+    std::vector<Camera*> cameras_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<ParticleSystem*> particles_;
+    Light* light_ = nullptr;
+    glm::mat4 lightViewProj_{1.0f};
+    int shadowMode_ = 0;
+
+    int drawCalls_ = 0;
+    int drawCallsThisFrame_ = 0;
+    bool overlay_ = false;
+    bool frameDrawn_ = false;
+    FrameStats stats_;
+    int reportToken_ = -1;
+    std::string exitScreenshot_;
+};
+
+} // namespace engine

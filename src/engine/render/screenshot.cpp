@@ -1,0 +1,53 @@
+// PNG screenshots of the last drawn frame, and the --screenshot option.
+#include "engine/core/launch.h"
+#include "engine/render/renderer.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <filesystem>
+
+namespace engine {
+
+bool Renderer::screenshot(const std::string& file, std::string& why) {
+    if (!drawing_) {
+        why = "nothing was drawn (headless run)";
+        return false;
+    }
+    glm::ivec2 size;
+    std::vector<std::uint8_t> px = readPixels(size);
+    if (px.empty()) {
+        why = "no frame has been drawn yet";
+        return false;
+    }
+    std::error_code ec;
+    const auto dir = std::filesystem::path(file).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    stbi_flip_vertically_on_write(1); // GL rows run bottom-up
+    const int ok = stbi_write_png(file.c_str(), size.x, size.y, 4, px.data(), size.x * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) {
+        why = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+const OptionRegistration screenshotOption{
+    {"--screenshot", "FILE", "write a PNG of the last frame when the run ends", [](const std::string& v) {
+         return v.empty() ? std::string("--screenshot wants a file name") : std::string();
+     }}};
+
+const StartupRegistration screenshotStep{{"screenshot", 0, [](Engine& e, const LaunchOptions& o) {
+                                              if (!o.has("--screenshot")) return true;
+                                              if (auto* r = e.subsystem<Renderer>())
+                                                  r->setExitScreenshot(o.get("--screenshot"));
+                                              return true;
+                                          }}};
+
+} // namespace
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The root of a UI tree. Its children are laid out against a 1280x720 reference rect scaled
+// to the drawable (uniformly, by the smaller ratio, with the anchored edges following the
+// window). Layout and hit testing need no GL, so they run headless too.
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+
+class Canvas : public Cloneable<Canvas> {
+public:
+    static constexpr glm::vec2 referenceSize{1280.0f, 720.0f};
+    int sortOrder = 0; // higher canvases draw over lower ones and get the pointer first
+
+    // Pixels per reference unit for a drawable size.
+    static float scaleFactor(glm::ivec2 drawable);
+};
+
+// One laid-out element, in draw order (parents before children, earlier siblings first).
+struct UiNode {
+    GameObject* object = nullptr;
+    glm::vec2 min{0.0f}, max{0.0f}; // pixels, origin bottom-left
+    float scale = 1.0f;             // pixels per reference unit, object scales included
+    float alpha = 1.0f;             // inherited group opacity
+    bool interactable = true;       // inherited group switch
+    bool blocksRaycasts = true;     // inherited group switch
+    glm::vec2 center() const { return (min + max) * 0.5f; }
+    bool contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+class UiLayout {
+public:
+    // Every active element of every active root canvas of the loaded scenes, in draw order.
+    static std::vector<UiNode> collect(glm::ivec2 drawable);
+    // The drawable size of the current engine's backend (1280x720 headless by default).
+    static glm::ivec2 drawableSize();
+    // The node of one object, laid out now; false when it is not on an active canvas.
+    static bool nodeOf(const GameObject& object, UiNode& out);
+};
+
+} // namespace engine

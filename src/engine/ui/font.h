@@ -1,0 +1,67 @@
+#pragma once
+// DejaVu Sans rasterised once into a signed-distance glyph atlas (Latin-1), so one atlas
+// serves every text size and outlines cost nothing extra. Text layout (advances, kerning,
+// wrapping) lives here too and needs no GL.
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct GlyphInfo {
+    glm::vec2 uv0{0.0f}, uv1{0.0f}; // atlas coordinates
+    glm::vec2 offset{0.0f};         // from the pen position to the quad's top-left, atlas pixels (y down)
+    glm::vec2 size{0.0f};           // quad size in atlas pixels
+    float advance = 0.0f;           // atlas pixels
+};
+
+struct LaidOutGlyph {
+    unsigned codepoint = 0;
+    glm::vec2 pen{0.0f}; // baseline position in text units (y up from the first baseline)
+};
+
+struct TextLine {
+    std::vector<LaidOutGlyph> glyphs;
+    float width = 0.0f;
+};
+
+class Font {
+public:
+    static constexpr float bakeSize = 40.0f; // glyph em size in atlas pixels
+    static constexpr int atlasSize = 1024;
+    static constexpr float sdfPadding = 5.0f;
+
+    // The shared regular and bold faces, loaded on first use; ok() is false when the font
+    // file could not be read (text then lays out empty and draws nothing).
+    static Font& get(bool bold);
+
+    bool ok() const { return ok_; }
+    const std::vector<unsigned char>& atlas() const { return atlas_; }
+    const GlyphInfo& glyph(unsigned codepoint) const;
+    // Ascent, descent (negative) and line gap at size 1.
+    float ascent() const { return ascent_; }
+    float descent() const { return descent_; }
+    float lineHeight() const { return ascent_ - descent_ + lineGap_; }
+    float kerning(unsigned a, unsigned b) const;
+
+    // Splits text into lines at "\n" and, when maxWidth > 0, at spaces so no line is wider
+    // than maxWidth (a single word longer than that stays whole). Units: size 1 = one em.
+    std::vector<TextLine> layout(const std::string& utf8, float maxWidth) const;
+    static std::vector<unsigned> decodeUtf8(const std::string& s);
+
+    // GL texture of the atlas, uploaded on first use; 0 without a context.
+    unsigned texture = 0;
+
+private:
+    explicit Font(const std::string& path);
+    bool ok_ = false;
+    std::vector<unsigned char> file_;
+    std::vector<unsigned char> atlas_;
+    std::vector<GlyphInfo> glyphs_; // codepoints 32..255
+    float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;
+    float scale_ = 0.0f; // font units to em
+    void* info_ = nullptr;
+    std::vector<unsigned char> infoStorage_;
+};
+
+} // namespace engine

@@ -1,0 +1,367 @@
+#include "engine/ui/ui_draw.h"
+
+#include "engine/core/log.h"
+#include "engine/render/render_hooks.h"
+#include "engine/ui/font.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+#include <SDL2/SDL_video.h>
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+#include <numbers>
+#include <string>
+
+namespace engine {
+namespace {
+
+constexpr float kBig = 1e5f; // half size that makes the shape test pass everywhere
+
+void quad(std::vector<UiVertex>& out, glm::vec2 a, glm::vec2 b, glm::vec2 uva, glm::vec2 uvb, glm::vec4 color,
+          glm::vec4 params) {
+    const glm::vec2 c = (a + b) * 0.5f, h = glm::abs(b - a) * 0.5f;
+    auto v = [&](float x, float y, float u, float w) {
+        return UiVertex{{x, y}, {u, w}, color, {x - c.x, y - c.y, h.x, h.y}, params};
+    };
+    const UiVertex v0 = v(a.x, a.y, uva.x, uva.y), v1 = v(b.x, a.y, uvb.x, uva.y),
+                   v2 = v(b.x, b.y, uvb.x, uvb.y), v3 = v(a.x, b.y, uva.x, uvb.y);
+    out.insert(out.end(), {v0, v1, v2, v0, v2, v3});
+}
+
+void tri(std::vector<UiVertex>& out, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 color) {
+    const glm::vec4 l{0, 0, kBig, kBig}, p{0, 0, 0, 1};
+    out.push_back({a, {0, 0}, color, l, p});
+    out.push_back({b, {0, 0}, color, l, p});
+    out.push_back({c, {0, 0}, color, l, p});
+}
+
+// A bar from a to b, `w` pixels thick.
+void bar(std::vector<UiVertex>& out, glm::vec2 a, glm::vec2 b, float w, glm::vec4 color) {
+    glm::vec2 d = b - a;
+    const float len = glm::length(d);
+    if (len <= 0) return;
+    const glm::vec2 n = glm::vec2(-d.y, d.x) / len * (w * 0.5f);
+    tri(out, a - n, b - n, b + n, color);
+    tri(out, a - n, b + n, a + n, color);
+}
+
+void icon(std::vector<UiVertex>& out, Image::Icon kind, glm::vec2 c, float s, glm::vec4 col) {
+    // s: half the side of the square the icon fits in.
+    const float w = s * 0.28f;
+    switch (kind) {
+    case Image::Icon::None:
+        break;
+    case Image::Icon::Play:
+        tri(out, c + glm::vec2(-0.6f, -0.75f) * s, c + glm::vec2(0.8f, 0) * s,
+            c + glm::vec2(-0.6f, 0.75f) * s, col);
+        break;
+    case Image::Icon::Pause:
+        bar(out, c + glm::vec2(-0.35f, -0.7f) * s, c + glm::vec2(-0.35f, 0.7f) * s, w * 1.2f, col);
+        bar(out, c + glm::vec2(0.35f, -0.7f) * s, c + glm::vec2(0.35f, 0.7f) * s, w * 1.2f, col);
+        break;
+    case Image::Icon::Close:
+        bar(out, c + glm::vec2(-0.65f, -0.65f) * s, c + glm::vec2(0.65f, 0.65f) * s, w, col);
+        bar(out, c + glm::vec2(-0.65f, 0.65f) * s, c + glm::vec2(0.65f, -0.65f) * s, w, col);
+        break;
+    case Image::Icon::Back:
+    case Image::Icon::Next: {
+        const float k = kind == Image::Icon::Back ? -1.0f : 1.0f;
+        tri(out, c + glm::vec2(k * 0.8f, 0) * s, c + glm::vec2(k * 0.1f, 0.7f) * s,
+            c + glm::vec2(k * 0.1f, -0.7f) * s, col);
+        bar(out, c + glm::vec2(k * 0.2f, 0) * s, c + glm::vec2(-k * 0.75f, 0) * s, w, col);
+        break;
+    }
+    case Image::Icon::Check:
+        bar(out, c + glm::vec2(-0.7f, 0.0f) * s, c + glm::vec2(-0.2f, -0.55f) * s, w, col);
+        bar(out, c + glm::vec2(-0.3f, -0.55f) * s, c + glm::vec2(0.75f, 0.6f) * s, w, col);
+        break;
+    case Image::Icon::Star: {
+        const float pi = std::numbers::pi_v<float>;
+        for (int i = 0; i < 5; ++i) {
+            const float a0 = pi / 2 + float(i) * 2 * pi / 5, a1 = a0 + pi / 5, am = a0 - pi / 5;
+            auto pt = [&](float a, float r) { return c + glm::vec2(std::cos(a), std::sin(a)) * r * s; };
+            tri(out, c, pt(am, 0.4f), pt(a0, 0.95f), col);
+            tri(out, c, pt(a0, 0.95f), pt(a1, 0.4f), col);
+        }
+        break;
+    }
+    case Image::Icon::Plus:
+        bar(out, c + glm::vec2(0, -0.7f) * s, c + glm::vec2(0, 0.7f) * s, w, col);
+        [[fallthrough]];
+    case Image::Icon::Minus:
+        bar(out, c + glm::vec2(-0.7f, 0) * s, c + glm::vec2(0.7f, 0) * s, w, col);
+        break;
+    case Image::Icon::Restart: {
+        const float pi = std::numbers::pi_v<float>;
+        const int n = 14;
+        for (int i = 0; i < n; ++i) {
+            // Segments overlap a little so the arc has no gaps.
+            const float a0 = pi * 0.35f + float(i) / n * pi * 1.6f,
+                        a1 = pi * 0.35f + (float(i) + 1.3f) / n * pi * 1.6f;
+            bar(out, c + glm::vec2(std::cos(a0), std::sin(a0)) * 0.6f * s,
+                c + glm::vec2(std::cos(a1), std::sin(a1)) * 0.6f * s, w, col);
+        }
+        const glm::vec2 tip = c + glm::vec2(std::cos(pi * 0.35f), std::sin(pi * 0.35f)) * 0.6f * s;
+        tri(out, tip + glm::vec2(-0.35f, 0.3f) * s, tip + glm::vec2(0.3f, 0.25f) * s,
+            tip + glm::vec2(0.05f, -0.35f) * s, col);
+        break;
+    }
+    }
+}
+
+void image(std::vector<UiVertex>& out, const Image& img, const UiNode& n) {
+    glm::vec4 col = img.color * img.tint;
+    col.a *= n.alpha;
+    if (col.a <= 0.0f) return;
+    const float fill = img.fillMethod == Image::Fill::None         ? 0.0f
+                       : img.fillMethod == Image::Fill::Horizontal ? 1.0f
+                                                                   : 2.0f;
+    switch (img.shape) {
+    case Image::Shape::Rect:
+        quad(out, n.min, n.max, {0, 0}, {0, 0}, col, {0, 0, fill, img.fillAmount});
+        break;
+    case Image::Shape::RoundedRect:
+        quad(out, n.min, n.max, {0, 0}, {0, 0}, col, {0, img.cornerRadius * n.scale, fill, img.fillAmount});
+        break;
+    case Image::Shape::Circle:
+        quad(out, n.min, n.max, {0, 0}, {0, 0}, col, {1, 0, fill, img.fillAmount});
+        break;
+    case Image::Shape::Icon: {
+        const glm::vec2 half = (n.max - n.min) * 0.5f;
+        icon(out, img.icon, n.center(), std::min(half.x, half.y), col);
+        break;
+    }
+    }
+}
+
+void textRun(std::vector<UiVertex>& out, const Text& t, const UiNode& n, glm::vec2 offset, glm::vec4 col,
+             float edgeDrop) {
+    const Font& font = Font::get(t.bold);
+    if (!font.ok() || t.text.empty() || col.a <= 0) return;
+    const float px = t.fontSize * n.scale;
+    if (px <= 0.5f) return;
+    const float width = n.max.x - n.min.x;
+    const auto lines = font.layout(t.text, t.wrap ? width / px : 0.0f);
+    const float lh = font.lineHeight() * t.lineSpacing;
+    const float blockH = (float(lines.size() - 1) * lh + font.ascent() - font.descent()) * px;
+    float top = n.max.y;
+    if (t.verticalAlignment == Text::VAlign::Middle) top = n.center().y + blockH * 0.5f;
+    if (t.verticalAlignment == Text::VAlign::Bottom) top = n.min.y + blockH;
+    const float r = px / Font::bakeSize;
+    const float perPixel = (128.0f / Font::sdfPadding) / 255.0f / r; // SDF change per screen pixel
+    const float smooth = std::clamp(perPixel * 0.7f, 0.01f, 0.25f);
+    const float edge = std::clamp(0.5f - edgeDrop * perPixel, 0.05f, 0.5f);
+    const glm::vec4 params{t.bold ? 3.0f : 2.0f, edge, smooth, 1.0f};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float baseline = top - font.ascent() * px - float(i) * lh * px + offset.y;
+        float x0 = n.min.x;
+        if (t.alignment == Text::HAlign::Center) x0 = n.center().x - lines[i].width * px * 0.5f;
+        if (t.alignment == Text::HAlign::Right) x0 = n.max.x - lines[i].width * px;
+        x0 += offset.x;
+        for (const auto& g : lines[i].glyphs) {
+            const GlyphInfo& gi = font.glyph(g.codepoint);
+            if (gi.size.x <= 0) continue;
+            const float gx = x0 + g.pen.x * px + gi.offset.x * r;
+            const float gy = baseline - gi.offset.y * r;
+            quad(out, {gx, gy - gi.size.y * r}, {gx + gi.size.x * r, gy}, {gi.uv0.x, gi.uv1.y},
+                 {gi.uv1.x, gi.uv0.y}, col, params);
+        }
+    }
+}
+
+void text(std::vector<UiVertex>& out, const Text& t, const UiNode& n) {
+    glm::vec4 col = t.color * t.tint;
+    col.a *= n.alpha;
+    glm::vec4 fx = t.effectColor;
+    fx.a *= col.a;
+    const float e = t.effectSize * n.scale;
+    if (t.effect == Text::Effect::Shadow) textRun(out, t, n, {e, -e}, fx, 0.0f);
+    if (t.effect == Text::Effect::Outline) textRun(out, t, n, {0, 0}, fx, e);
+    textRun(out, t, n, {0, 0}, col, 0.0f);
+}
+
+const char* kVertex = R"(
+in vec2 aPos; in vec2 aUv; in vec4 aColor; in vec4 aLocal; in vec4 aParams;
+uniform vec2 uScreen;
+out vec2 vUv; out vec4 vColor; out vec4 vLocal; out vec4 vParams;
+void main() {
+    vUv = aUv; vColor = aColor; vLocal = aLocal; vParams = aParams;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+uniform sampler2D uFont0;
+uniform sampler2D uFont1;
+in vec2 vUv; in vec4 vColor; in vec4 vLocal; in vec4 vParams;
+out vec4 fragColor;
+void main() {
+    int mode = int(vParams.x + 0.5);
+    vec2 p = vLocal.xy;
+    vec2 h = vLocal.zw;
+    float a = 1.0;
+    if (mode >= 2) {
+        float d = mode == 2 ? texture(uFont0, vUv).r : texture(uFont1, vUv).r;
+        a = smoothstep(vParams.y - vParams.z, vParams.y + vParams.z, d);
+    } else {
+        float dist;
+        if (mode == 1) {
+            dist = length(p) - min(h.x, h.y);
+        } else {
+            float r = min(vParams.y, min(h.x, h.y));
+            vec2 q = abs(p) - (h - vec2(r));
+            dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        }
+        a = clamp(0.5 - dist, 0.0, 1.0);
+        int fill = int(vParams.z + 0.5);
+        if (fill == 1 && (p.x + h.x) > vParams.w * 2.0 * h.x) a = 0.0;
+        if (fill == 2) {
+            float ang = atan(p.x, p.y);
+            if (ang < 0.0) ang += 6.2831853;
+            if (ang > vParams.w * 6.2831853) a = 0.0;
+        }
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+struct GlState {
+    void* context = nullptr;
+    GLuint program = 0, vao = 0, vbo = 0, fonts[2] = {0, 0};
+    GLint screen = -1;
+    bool failed = false;
+};
+
+GlState& gl() {
+    static GlState s;
+    return s;
+}
+
+GLuint compile(GLenum type, const char* body) {
+    const std::string head =
+        epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+    const std::string src = head + body;
+    const char* p = src.c_str();
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::error(std::string("UI shader does not compile: ") + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool setup(GlState& s) {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
+    if (!vs || !fs) return false;
+    s.program = glCreateProgram();
+    glAttachShader(s.program, vs);
+    glAttachShader(s.program, fs);
+    const char* names[] = {"aPos", "aUv", "aColor", "aLocal", "aParams"};
+    for (GLuint i = 0; i < 5; ++i)
+        glBindAttribLocation(s.program, i, names[i]);
+    glLinkProgram(s.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        Log::error("UI shader does not link");
+        return false;
+    }
+    glUseProgram(s.program);
+    s.screen = glGetUniformLocation(s.program, "uScreen");
+    glUniform1i(glGetUniformLocation(s.program, "uFont0"), 0);
+    glUniform1i(glGetUniformLocation(s.program, "uFont1"), 1);
+
+    glGenVertexArrays(1, &s.vao);
+    glGenBuffers(1, &s.vbo);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    const GLsizei stride = sizeof(UiVertex);
+    const int sizes[] = {2, 2, 4, 4, 4};
+    std::size_t offset = 0;
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += std::size_t(sizes[i]) * sizeof(float);
+    }
+    glBindVertexArray(0);
+
+    glGenTextures(2, s.fonts);
+    for (int i = 0; i < 2; ++i) {
+        const Font& f = Font::get(i == 1);
+        glBindTexture(GL_TEXTURE_2D, s.fonts[i]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        static const unsigned char blank = 0;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, f.ok() ? Font::atlasSize : 1, f.ok() ? Font::atlasSize : 1, 0,
+                     GL_RED, GL_UNSIGNED_BYTE, f.ok() ? f.atlas().data() : &blank);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return true;
+}
+
+struct RegisterOverlay {
+    RegisterOverlay() { RenderHooks::addOverlay(100, drawUi); }
+} g_overlay;
+
+} // namespace
+
+void buildUiVertices(const std::vector<UiNode>& nodes, std::vector<UiVertex>& out) {
+    for (const auto& n : nodes) {
+        if (n.alpha <= 0.0f) continue;
+        for (auto* img : n.object->getComponents<Image>())
+            if (img->enabled()) image(out, *img, n);
+        for (auto* t : n.object->getComponents<Text>())
+            if (t->enabled()) text(out, *t, n);
+    }
+}
+
+void drawUi(glm::ivec2 drawable) {
+    void* ctx = SDL_GL_GetCurrentContext();
+    if (!ctx) return;
+    GlState& s = gl();
+    if (s.context != ctx) {
+        // A new context (a new window): everything is made again; the old names died with it.
+        s = GlState{};
+        s.context = ctx;
+        s.failed = !setup(s);
+    }
+    if (s.failed) return;
+    std::vector<UiVertex> verts;
+    buildUiVertices(UiLayout::collect(drawable), verts);
+    if (verts.empty()) return;
+
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(s.program);
+    glUniform2f(s.screen, float(drawable.x), float(drawable.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.fonts[0]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s.fonts[1]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(UiVertex)), verts.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+} // namespace engine

@@ -1,0 +1,157 @@
+// The shared clip cache, WAV output and the `flipride sounds` command.
+#include "engine/audio/sound_bank.h"
+#include "engine/audio/wav.h"
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+SoundRecipeRegistration g_testBeep{[] {
+    SynthRecipe r;
+    r.name = "test_beep";
+    r.length = 0.2;
+    SynthLayer l;
+    l.frequency = 880;
+    r.layers = {l};
+    return r;
+}};
+
+std::filesystem::path tempDir(const std::string& name) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("flipride_audio_" + name + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(AudioClips, BuiltOnceAndSharedAcrossThreads) {
+    AudioClips::clear();
+    EXPECT_FALSE(AudioClips::cached("test_beep"));
+    std::vector<AudioClipPtr> got(4);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&got, i] { got[std::size_t(i)] = AudioClips::get("test_beep"); });
+    for (auto& t : threads)
+        t.join();
+    ASSERT_NE(got[0], nullptr);
+    for (auto& c : got)
+        EXPECT_EQ(c, got[0]);
+    EXPECT_TRUE(AudioClips::cached("test_beep"));
+    EXPECT_NEAR(got[0]->length(), 0.2, 1e-4);
+}
+
+TEST(AudioClips, UnknownNameIsNullAndSaidOnce) {
+    Log::clear();
+    EXPECT_EQ(AudioClips::get("no_such_sound"), nullptr);
+    EXPECT_EQ(AudioClips::get("no_such_sound"), nullptr);
+    EXPECT_TRUE(Log::contains("Unknown sound 'no_such_sound'"));
+    EXPECT_EQ(Log::errorCount(), 1u);
+}
+
+TEST(Wav, HeaderAndDataMatchTheClip) {
+    auto dir = tempDir("wav");
+    AudioClip clip("two", 2, 22050, std::vector<float>{0.0f, 1.0f, -1.0f, 0.5f, 2.0f, -2.0f});
+    std::string error;
+    const auto file = (dir / "two.wav").string();
+    ASSERT_TRUE(writeWav(file, clip, error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(b.size(), 44u + 12u);
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(b[22], 2);                    // channels
+    EXPECT_EQ(b[24] | (b[25] << 8), 22050); // rate
+    EXPECT_EQ(b[40], 12);                   // data bytes
+    auto sample = [&](int i) { return std::int16_t(b[44 + 2 * i] | (b[45 + 2 * i] << 8)); };
+    EXPECT_EQ(sample(1), 32767);
+    EXPECT_EQ(sample(2), -32767);
+    EXPECT_EQ(sample(4), 32767); // clamped
+    EXPECT_FALSE(writeWav((dir / "missing" / "x.wav").string(), clip, error));
+    EXPECT_NE(error.find("cannot be written"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// The command a sound designer runs; needs the built game binary.
+struct Run {
+    int code;
+    std::string out;
+};
+Run flipride(const std::string& args) {
+    const char* bin = std::getenv("FLIPRIDE_BIN");
+    if (!bin) return {-1, ""};
+    std::string cmd = std::string(bin) + " " + args + " 2>&1";
+    Run r{0, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[512];
+    while (fgets(buf, sizeof buf, p))
+        r.out += buf;
+    const int status = pclose(p);
+    r.code = WEXITSTATUS(status);
+    return r;
+}
+
+TEST(SoundsCommand, RendersRecipeFilesAndRefusesBadOnes) {
+    if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN not set";
+    auto dir = tempDir("cmd");
+    {
+        std::ofstream(dir / "good.json")
+            << R"({"length": 0.1, "layers": [{"wave": "triangle", "frequency": 300}]})";
+        std::ofstream(dir / "bad.json") << R"({"layers": [{"wave": "kazoo"}]})";
+        std::ofstream(dir / "broken.json") << "{ not json";
+    }
+    auto good = flipride("sounds render " + (dir / "good.json").string() + " " + (dir / "good.wav").string());
+    EXPECT_EQ(good.code, 0) << good.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "good.wav"));
+    EXPECT_NE(good.out.find("0.10 s"), std::string::npos) << good.out;
+
+    struct Case {
+        std::string args, message;
+    };
+    const Case cases[] = {
+        {"sounds render " + (dir / "bad.json").string() + " x.wav",
+         "layers[0].wave: unknown waveform 'kazoo'"},
+        {"sounds render " + (dir / "broken.json").string() + " x.wav", "not valid JSON"},
+        {"sounds render " + (dir / "absent.json").string() + " x.wav", "cannot be read"},
+        {"sounds export " + dir.string() + " no_such_sound", "unknown sound 'no_such_sound'"},
+        {"sounds play", "unknown action 'play'"},
+        {"sounds", "usage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto r = flipride(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+    auto exported = flipride("sounds export " + dir.string() + " coin");
+    EXPECT_EQ(exported.code, 0) << exported.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "coin.wav"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AudioOption, PicksTheDeviceAndRefusesUnknownOnes) {
+    if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN not set";
+    auto dir = tempDir("opt");
+    auto bad = flipride("--headless --audio loud --save-dir " + dir.string());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.out.find("--audio: takes auto, openal or silent, not 'loud'"), std::string::npos)
+        << bad.out;
+    const auto report = (dir / "report.json").string();
+    auto ok =
+        flipride("--headless --audio silent --frames 3 --save-dir " + dir.string() + " --report " + report);
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    std::ifstream in(report);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\"device\": \"silent\""), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

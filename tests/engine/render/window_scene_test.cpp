@@ -1,0 +1,306 @@
+// Drawing for real, on the desktop GL 3.3 core context and on the ES 3.0 context: a lit
+// box, a see-through box in front of an opaque one, the sky and a particle burst, read
+// back from the PNG screenshot pixel by pixel. Skips when no display can be opened.
+#include "engine/backend/sdl_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/quality.h"
+#include "engine/render/render_hooks.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/script/scenario.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class WindowScene : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        QualitySettings::setQualityLevel(3);
+        WindowOptions o;
+        o.width = 320;
+        o.height = 240;
+        o.gles = GetParam();
+        o.vsync = false;
+        o.hidden = true;
+        std::string error;
+        auto backend = SdlBackend::create(o, error);
+        if (!backend) GTEST_SKIP() << "no display for windowed tests: " << error;
+        engine = std::make_unique<Engine>(std::move(backend));
+        renderer = engine->subsystem<Renderer>();
+        ASSERT_TRUE(renderer && renderer->drawing());
+    }
+    void TearDown() override {
+        engine.reset();
+        RenderSettings::reset();
+        QualitySettings::setQualityLevel(QualitySettings::defaultLevel);
+    }
+
+    // The fixture scene: camera at the origin looking along +z.
+    void buildScene() {
+        RenderSettings::skybox = std::make_shared<Material>(Material::sky(SkyTheme::Day));
+        RenderSettings::skybox->setFloat("_CloudCover", 0.0f); // a clean gradient to sample
+        GameObject& cam = createObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform().setPosition({0, 1, 0});
+        camera = &cam.addComponent<Camera>();
+        GameObject& sun = createObject("Sun");
+        sun.transform().setEulerAngles({40, 30, 0}); // down and away from the camera
+        sun.addComponent<Light>().shadows = LightShadows::None;
+
+        GameObject& lit = createPrimitive(PrimitiveType::Box, "LitBox", {0.9f, 0.1f, 0.1f, 1}); // left
+        lit.transform().setPosition({-2.2f, 0.5f, 8});
+        lit.transform().setEulerAngles({0, 45, 0});
+        GameObject& back =
+            createPrimitive(PrimitiveType::Box, "Opaque", {0.1f, 0.1f, 0.9f, 1}); // right, behind
+        back.transform().setPosition({2, 0.5f, 10});
+        back.transform().setLocalScale({2, 2, 1});
+        GameObject& glass =
+            createPrimitive(PrimitiveType::Box, "SeeThrough", {0.1f, 0.9f, 0.1f, 125.0f / 255});
+        glass.transform().setPosition({1.5f, 0.5f, 7});
+        auto& m = glass.getComponent<MeshRenderer>()->material;
+        m.setFloat("_SrcBlend", 1);
+        m.setFloat("_DstBlend", 10);
+        m.setFloat("_ZWrite", 0);
+        m.enableKeyword("_ALPHAPREMULTIPLY_ON");
+        m.renderQueue = 3000;
+
+        GameObject& fx = createObject("Burst");
+        fx.transform().setPosition({0, 3.2f, 10});
+        auto& ps = fx.addComponent<ParticleSystem>();
+        ps.rateOverTime = 0;
+        ps.bursts = {{0.0f, 60}};
+        ps.startSpeed = {0, 0};
+        ps.shape = EmitShape::Point;
+        ps.startSize = {1.2f, 1.2f};
+        ps.startLifetime = {10, 10};
+        ps.startColor = ps.startColor2 = {1.0f, 0.1f, 1.0f, 1.0f};
+        ps.endColor = {1, 1, 1, 1};
+    }
+
+    Rgb at(const std::vector<unsigned char>& png, int w, int h, glm::vec3 world) {
+        const glm::vec3 v =
+            camera->worldToViewportPoint(world, static_cast<float>(w) / static_cast<float>(h));
+        const int x = std::clamp(static_cast<int>(v.x * static_cast<float>(w)), 0, w - 1);
+        const int y =
+            std::clamp(static_cast<int>((1.0f - v.y) * static_cast<float>(h)), 0, h - 1); // PNG rows top-down
+        const unsigned char* p =
+            &png[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
+                 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    std::unique_ptr<Engine> engine;
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_P(WindowScene, FixtureScenePixelsShowEachPart) {
+    buildScene();
+    engine->run(5);
+    const std::string file =
+        std::string(FLIP_TEST_BIN_DIR) + "/render_fixture_" + (GetParam() ? "es" : "gl") + ".png";
+    std::string why;
+    ASSERT_TRUE(renderer->screenshot(file, why)) << why;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr) << file;
+    std::vector<unsigned char> png(data,
+                                   data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(data);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+
+    // Sky: blue above the horizon, brighter towards it.
+    const Rgb high = at(png, w, h, {0, 60, 40});
+    const Rgb horizon = at(png, w, h, {-30, 2, 200});
+    EXPECT_GT(high.b, high.r + 60) << high.r << "," << high.g << "," << high.b;
+    EXPECT_GT(horizon.r + horizon.g, high.r + high.g);
+
+    // Lit box: red, and its two visible faces are lit differently.
+    const Rgb faceA = at(png, w, h, {-2.2f - 0.2f, 0.5f, 8 - 0.2f - 0.14f});
+    const Rgb faceB = at(png, w, h, {-2.2f + 0.2f, 0.5f, 8 - 0.2f - 0.14f});
+    for (const Rgb& f : {faceA, faceB})
+        EXPECT_GT(f.r, f.g + 40) << f.r << "," << f.g << "," << f.b;
+    EXPECT_GT(std::abs(faceA.r - faceB.r), 15) << faceA.r << " vs " << faceB.r;
+
+    // The opaque blue box shows through the green see-through box, and is pure blue beside it.
+    const Rgb mixed = at(png, w, h, {1.5f, 0.5f, 6.5f});
+    const Rgb bare = at(png, w, h, {1.2f, 1.2f, 9.5f});
+    EXPECT_GT(mixed.g, 60) << mixed.r << "," << mixed.g << "," << mixed.b;
+    EXPECT_GT(mixed.b, 50) << mixed.r << "," << mixed.g << "," << mixed.b;
+    EXPECT_GT(bare.b, bare.g + 60) << bare.r << "," << bare.g << "," << bare.b;
+
+    // The burst: magenta where no scene colour is magenta.
+    const Rgb burst = at(png, w, h, {0, 3.2f, 10});
+    EXPECT_GT(burst.r, 200);
+    EXPECT_GT(burst.b, 200);
+    EXPECT_LT(burst.g, 120);
+}
+
+TEST_P(WindowScene, QualityLevelChangesRenderScaleAndSamples) {
+    buildScene();
+    QualitySettings::setQualityLevel(0);
+    engine->run(1);
+    EXPECT_EQ(renderer->sceneSize(), glm::ivec2(160, 120));
+    EXPECT_EQ(renderer->msaaSamples(), 0);
+    EXPECT_EQ(renderer->shadowMapSize(), 0);
+    QualitySettings::setQualityLevel(4);
+    engine->run(1);
+    EXPECT_EQ(renderer->sceneSize(), glm::ivec2(320, 240));
+    EXPECT_GT(renderer->msaaSamples(), 0);
+    EXPECT_EQ(renderer->shadowMapSize(), 2048);
+    EXPECT_GT(renderer->drawCalls(), 4);
+}
+
+TEST_P(WindowScene, OverlayPassesRunInOrderAndScenarioScreenshotsWrite) {
+    buildScene();
+    std::vector<int> order;
+    const auto saved = RenderHooks::overlays;
+    RenderHooks::addOverlay(20, [&](glm::ivec2 size) {
+        order.push_back(20);
+        EXPECT_EQ(size, glm::ivec2(320, 240));
+    });
+    RenderHooks::addOverlay(-5, [&](glm::ivec2) { order.push_back(-5); });
+    engine->run(1);
+    RenderHooks::overlays = saved;
+    EXPECT_EQ(order, (std::vector<int>{-5, 20}));
+
+    const std::string file = std::string(FLIP_TEST_BIN_DIR) + "/render_scenario_shot.png";
+    std::filesystem::remove(file);
+    std::string why;
+    ASSERT_TRUE(ScenarioHooks::screenshot);
+    EXPECT_TRUE(ScenarioHooks::screenshot(file, why)) << why;
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST_P(WindowScene, CamerasDrawInDepthOrderAndRenderPoseMovesBodies) {
+    buildScene();
+    // A second camera drawn later over the right half, clearing to yellow.
+    GameObject& second = createObject("Inset");
+    second.transform().setPosition({0, 500, 0}); // sees nothing but its clear colour
+    auto& inset = second.addComponent<Camera>();
+    inset.depth = 5;
+    inset.clearFlags = CameraClear::SolidColor;
+    inset.backgroundColor = {1, 1, 0, 1};
+    inset.rect = {0.5f, 0, 0.5f, 1};
+    camera->depth = 0;
+    // Physics would interpolate; here the hook simply draws the lit box 1.5 units higher.
+    GameObject* litBox = find("LitBox");
+    RenderHooks::renderPose = [litBox](const GameObject& go, glm::vec3& p, glm::quat& q) {
+        if (&go != litBox) return false;
+        p = go.transform().position() + glm::vec3(0, 1.5f, 0);
+        q = go.transform().rotation();
+        return true;
+    };
+    engine->run(2);
+    RenderHooks::renderPose = nullptr;
+    glm::ivec2 size;
+    auto px = renderer->readPixels(size);
+    ASSERT_EQ(size, glm::ivec2(320, 240));
+    auto pixel = [&](int x, int y) { // bottom-up rows
+        const auto* p = &px[(static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    const Rgb right = pixel(300, 120);
+    EXPECT_GT(right.r, 240);
+    EXPECT_GT(right.g, 240);
+    EXPECT_LT(right.b, 20);
+    const Rgb left = pixel(20, 230); // sky of the main camera
+    EXPECT_GT(left.b, left.r);
+    const glm::vec3 lifted = camera->worldToViewportPoint({-2.2f, 2.0f, 7.5f}, 320.0f / 240.0f);
+    const Rgb box = pixel(static_cast<int>(lifted.x * 320), static_cast<int>(lifted.y * 240));
+    EXPECT_GT(box.r, box.b + 40) << box.r << "," << box.g << "," << box.b;
+}
+
+TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
+    GameObject& cam = createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 1, 0});
+    camera = &cam.addComponent<Camera>();
+    GameObject& sun = createObject("Sun");
+    sun.transform().setEulerAngles({80, 0, 0}); // nearly straight down, slightly along +z
+    auto& light = sun.addComponent<Light>();
+    light.shadowStrength = 1.0f;
+    createPrimitive(PrimitiveType::Plane, "Ground", {0.6f, 0.6f, 0.6f, 1})
+        .transform()
+        .setLocalScale({4, 1, 4});
+    GameObject& box = createPrimitive(PrimitiveType::Box, "Floating", {0.2f, 0.2f, 0.9f, 1});
+    box.transform().setPosition({0, 2.5f, 8});
+    engine->run(2);
+    std::string why;
+    renderer->screenshot(std::string(FLIP_TEST_BIN_DIR) + "/render_shadow.png", why);
+    glm::ivec2 size;
+    auto px = renderer->readPixels(size);
+    auto ground = [&](glm::vec3 world) {
+        const glm::vec3 v = camera->worldToViewportPoint(world, 320.0f / 240.0f);
+        const auto* p =
+            &px[(static_cast<std::size_t>(v.y * 240) * 320 + static_cast<std::size_t>(v.x * 320)) * 4];
+        return p[0] + p[1] + p[2];
+    };
+    const float shift = 2.5f / std::tan(glm::radians(80.0f));
+    const int shaded = ground({0, 0, 8 + shift}), open = ground({2.5f, 0, 8 + shift});
+    EXPECT_LT(shaded * 2, open) << shaded << " vs " << open;
+}
+
+// Presses F3 once, the way a player would, from inside the frame.
+class PressF3 : public Cloneable<PressF3> {
+public:
+    int frames = 0;
+    void onUpdate() override {
+        ++frames;
+        Input::setKey("F3", frames == 1);
+    }
+};
+
+TEST_P(WindowScene, F3ShowsTheFrameTimeOverlay) {
+    buildScene();
+    engine->run(2);
+    glm::ivec2 size;
+    auto before = renderer->readPixels(size);
+    createObject("Player").addComponent<PressF3>();
+    engine->run(3);
+    EXPECT_TRUE(renderer->overlayVisible());
+    auto after = renderer->readPixels(size);
+    // Top-left corner, inside the overlay's dark backing box.
+    const std::size_t i = (static_cast<std::size_t>(size.y - 8) * static_cast<std::size_t>(size.x) + 8) * 4;
+    EXPECT_LT(after[i] + after[i + 1] + after[i + 2], (before[i] + before[i + 1] + before[i + 2]) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, WindowScene, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "GLES30" : "GL33Core"; });
+
+TEST(HeadlessRenderer, DrawsNothingAndSaysSo) {
+    Engine engine;
+    auto* r = engine.subsystem<Renderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->drawing());
+    createObject("Cam").addComponent<Camera>();
+    engine.run(3);
+    std::string why;
+    EXPECT_FALSE(r->screenshot("/tmp/never.png", why));
+    EXPECT_NE(why.find("headless"), std::string::npos);
+    Log::clear();
+    EXPECT_TRUE(ScenarioHooks::screenshot("/tmp/never.png", why));
+    EXPECT_TRUE(Log::contains("nothing was drawn"));
+}
+
+} // namespace

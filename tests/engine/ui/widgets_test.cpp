@@ -1,0 +1,177 @@
+#include "engine/ui/dropdown.h"
+#include "engine/ui/font.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/touch_controls.h"
+#include "engine/ui/ui_draw.h"
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+class WidgetTest : public UiFixture {};
+
+// A 400-unit wide slider centred on the canvas: x = -200 is its minimum, +200 its maximum.
+TEST_F(WidgetTest, SliderNotifiesOncePerMoveAndNotWhenSetSilently) {
+    GameObject& go = box("Slider", {0, 0}, {400, 40});
+    auto& s = go.addComponent<Slider>();
+    GameObject& fill = box("Fill", {0, 0}, {0, 0}, &go);
+    s.fillRect = fill.getComponent<RectTransform>();
+    std::vector<float> seen;
+    s.onValueChanged.addListener([&](float v) { seen.push_back(v); });
+
+    s.setValueWithoutNotify(0.25f);
+    EXPECT_FLOAT_EQ(s.value(), 0.25f);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FLOAT_EQ(fill.getComponent<RectTransform>()->anchorMax.x, 0.25f);
+
+    frame([&] { touch(0, px({0, 0}), TouchPhase::Began); }); // click in the middle
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0], 0.5f, 1e-5);
+    frame([&] { touch(0, px({100, 5}), TouchPhase::Moved); });
+    frame([&] { touch(0, px({100, 5}), TouchPhase::Moved); }); // same value: no notification
+    frame([&] { touch(0, px({900, 0}), TouchPhase::Moved); }); // dragged past the end: clamped
+    frame([&] { touch(0, px({900, 0}), TouchPhase::Ended); });
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NEAR(seen[1], 0.75f, 1e-5);
+    EXPECT_FLOAT_EQ(seen[2], 1.0f);
+    s.setValue(1.0f); // unchanged: silent
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(WidgetTest, SliderRangeWholeNumbersAndBadValues) {
+    GameObject& go = box("Slider", {0, 0}, {400, 40});
+    auto& s = go.addComponent<Slider>();
+    s.minValue = 0;
+    s.maxValue = 10;
+    s.wholeNumbers = true;
+    int calls = 0;
+    s.onValueChanged.addListener([&](float) { ++calls; });
+    tap(px({-100, 0})); // a quarter: 2.5 rounds to a whole number
+    EXPECT_FLOAT_EQ(s.value(), 3.0f);
+    s.setValue(std::nanf(""));
+    EXPECT_FLOAT_EQ(s.value(), 0.0f);
+    s.setValue(42);
+    EXPECT_FLOAT_EQ(s.value(), 10.0f);
+    EXPECT_EQ(calls, 3);
+    s.interactable = false;
+    tap(px({0, 0}));
+    EXPECT_FLOAT_EQ(s.value(), 10.0f);
+}
+
+TEST_F(WidgetTest, DropdownOpensAListAndNotifiesOnAnotherChoice) {
+    GameObject& go = box("Quality", {0, 100}, {300, 50});
+    auto& d = go.addComponent<Dropdown>();
+    d.options = {"Low", "Medium", "High"};
+    GameObject& caption = createObject("Caption", &go.transform());
+    caption.addComponent<RectTransform>().stretch();
+    d.captionText = &caption.addComponent<Text>();
+    d.setValueWithoutNotify(1);
+    EXPECT_EQ(caption.getComponent<Text>()->text, "Medium");
+    std::vector<int> seen;
+    d.onValueChanged.addListener([&](int i) { seen.push_back(i); });
+
+    tap(px({0, 100}));
+    ASSERT_TRUE(d.isExpanded());
+    GameObject* item2 =
+        d.list()->transform().find("Item 2") ? &d.list()->transform().find("Item 2")->gameObject() : nullptr;
+    ASSERT_NE(item2, nullptr);
+    UiNode n;
+    ASSERT_TRUE(UiLayout::nodeOf(*item2, n));
+    EXPECT_LT(n.max.y, px({0, 75}).y + 1); // below the caption
+    tap(n.center());
+    EXPECT_FALSE(d.isExpanded());
+    EXPECT_EQ(d.value(), 2);
+    EXPECT_EQ(seen, std::vector<int>{2});
+    EXPECT_EQ(caption.getComponent<Text>()->text, "High");
+
+    // Choosing the same entry again, or clicking outside the list, changes nothing.
+    tap(px({0, 100}));
+    ASSERT_TRUE(d.isExpanded());
+    tap(px({-500, -300}));
+    EXPECT_FALSE(d.isExpanded());
+    EXPECT_EQ(seen.size(), 1u);
+    d.setValue(7); // clamped to the last entry, which is already selected
+    EXPECT_EQ(seen.size(), 1u);
+    d.setValue(0);
+    EXPECT_EQ(seen, (std::vector<int>{2, 0}));
+}
+
+TEST_F(WidgetTest, FontLaysOutLinesWithWrappingAndBreaks) {
+    const Font& f = Font::get(false);
+    ASSERT_TRUE(f.ok());
+    EXPECT_EQ(f.layout("one\ntwo", 0).size(), 2u);
+    const float oneWord = f.layout("three", 0)[0].width;
+    const auto wrapped = f.layout("three three three", oneWord * 1.5f);
+    ASSERT_EQ(wrapped.size(), 3u);
+    for (const auto& l : wrapped)
+        EXPECT_LE(l.width, oneWord * 1.5f + 1e-4f);
+    EXPECT_EQ(f.layout("three three three", 0).size(), 1u);
+    // A broken UTF-8 sequence shows as a question mark, never reads past the end.
+    const auto cps = Font::decodeUtf8("a\xC3");
+    EXPECT_EQ(cps, (std::vector<unsigned>{'a', '?'}));
+    EXPECT_EQ(Font::decodeUtf8("\xC3\xA9"), std::vector<unsigned>{0xE9});
+}
+
+TEST_F(WidgetTest, TextGlyphsStayInsideTheirRectAndFollowAlignment) {
+    GameObject& go = createObject("Label", &canvas->transform());
+    go.addComponent<RectTransform>().at({0.5f, 0.5f}, {0, 0}, {300, 200});
+    auto& t = go.addComponent<Text>();
+    t.text = "Readable text that wraps";
+    t.fontSize = 40;
+    const auto bounds = [&] {
+        std::vector<UiVertex> v;
+        buildUiVertices(UiLayout::collect({1280, 720}), v);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const auto& x : v) {
+            lo = glm::min(lo, x.pos);
+            hi = glm::max(hi, x.pos);
+        }
+        return std::pair{lo, hi};
+    };
+    auto [lo, hi] = bounds();
+    EXPECT_GE(lo.x, 490 - 1);
+    EXPECT_LE(hi.x, 790 + 1);
+    EXPECT_GT(hi.y - lo.y, 80); // wrapped onto more than one line
+    t.alignment = Text::HAlign::Left;
+    t.text = "Hi";
+    auto [llo, lhi] = bounds();
+    EXPECT_NEAR(llo.x, 490, 6);
+    t.alignment = Text::HAlign::Right;
+    auto [rlo, rhi] = bounds();
+    EXPECT_NEAR(rhi.x, 790, 6);
+    t.effect = Text::Effect::Outline;
+    std::vector<UiVertex> v;
+    buildUiVertices(UiLayout::collect({1280, 720}), v);
+    EXPECT_EQ(v.size(), 2u * 2u * 6u); // outline pass and fill pass, two glyphs each
+}
+
+TEST_F(WidgetTest, TouchControlsFeedTheSameAxesAsKeys) {
+    GameObject& jump = box("Jump", {400, -200}, {120, 120});
+    auto& tb = jump.addComponent<TouchButton>();
+    tb.axis = "Fire1";
+    GameObject& stick = box("Stick", {-400, -200}, {200, 200});
+    stick.addComponent<TouchStick>();
+
+    frame([&] {
+        touch(0, px({400, -200}), TouchPhase::Began);
+        touch(1, px({-400 + 100, -200}), TouchPhase::Began); // full right
+    });
+    frame();
+    EXPECT_FLOAT_EQ(Input::getAxisRaw("Fire1"), 1.0f);
+    EXPECT_NEAR(Input::getAxisRaw("Horizontal"), 1.0f, 1e-4);
+    EXPECT_NEAR(Input::getAxisRaw("Vertical"), 0.0f, 1e-4);
+    frame([&] { touch(1, px({-400, -200 - 50}), TouchPhase::Moved); }); // half down
+    EXPECT_NEAR(Input::getAxisRaw("Vertical"), -0.5f, 1e-4);
+    EXPECT_NEAR(Input::getAxisRaw("Horizontal"), 0.0f, 1e-4);
+    frame([&] {
+        touch(0, px({400, -200}), TouchPhase::Ended);
+        touch(1, px({-400, -250}), TouchPhase::Ended);
+    });
+    frame();
+    EXPECT_FLOAT_EQ(Input::getAxisRaw("Fire1"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::getAxisRaw("Vertical"), 0.0f);
+}
+
+} // namespace
+} // namespace uitest
