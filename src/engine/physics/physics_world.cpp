@@ -2,6 +2,7 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/render/render_hooks.h"
 
 #include <algorithm>
 #include <cassert>
@@ -58,7 +59,19 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
         removeCollider(*c);
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorldImpl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorldImpl>(engine)) {
+    // Moving bodies are drawn between their last two simulated poses, so a 50 Hz simulation
+    // looks smooth at any frame rate. Kinematic bodies are drawn where their transform is.
+    if (!RenderHooks::renderPose)
+        RenderHooks::renderPose = [](const GameObject& go, glm::vec3& position, glm::quat& rotation) {
+            const Rigidbody* rb = go.getComponent<Rigidbody>();
+            if (!rb || rb->isKinematic() || !rb->runtime() || !rb->runtime()->built) return false;
+            const Pose pose = rb->interpolatedPose(Physics::interpolationAlpha());
+            position = pose.position;
+            rotation = pose.rotation;
+            return true;
+        };
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::physicsStep(double dt) {

@@ -1,5 +1,7 @@
 #include "physics_fixture.h"
 
+#include "engine/render/render_hooks.h"
+
 #include <cstring>
 
 namespace physics_test {
@@ -205,6 +207,28 @@ TEST_F(PhysicsTest, BodiesKeptAcrossScenesSurviveALoad) {
     run(0.5);
     EXPECT_NEAR(kept.transform().position().x, x + 0.5f, 0.01f);
     EXPECT_TRUE(Physics::raycast({0, 3, 0}, {0, -1, 0}, 5.0f)); // the new scene's floor
+}
+
+} // namespace
+} // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, RendererDrawsMovingBodiesBetweenSteps) {
+    ASSERT_TRUE(RenderHooks::renderPose);
+    auto& b = box("Box", {0, 0, 0}, glm::vec3(1), true);
+    b.getComponent<Rigidbody>()->setUseGravity(false);
+    b.getComponent<Rigidbody>()->setVelocity({1, 0, 0});
+    auto& still = box("Still", {5, 0, 0}, glm::vec3(1), false);
+    run(0.2);
+    glm::vec3 p;
+    glm::quat q;
+    ASSERT_TRUE(RenderHooks::renderPose(b, p, q));
+    EXPECT_NEAR(p.x, b.getComponent<Rigidbody>()->interpolatedPose(Physics::interpolationAlpha()).position.x,
+                1e-6f);
+    EXPECT_LE(p.x, b.transform().position().x + 1e-6f);
+    EXPECT_FALSE(RenderHooks::renderPose(still, p, q));
 }
 
 } // namespace
