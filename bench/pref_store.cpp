@@ -27,7 +27,8 @@ void removeScratch(const std::string& file) {
 
 // A save the size of a played-through game: a few hundred keys.
 void fill() {
-    for (int i = 0; i < 300; ++i) PrefStore::setInt("FailCounter" + std::to_string(i) + "1", i);
+    for (int i = 0; i < 300; ++i)
+        PrefStore::setInt("FailCounter" + std::to_string(i) + "1", i);
 }
 
 void BM_WriteIntToFile(benchmark::State& state) {
@@ -36,7 +37,8 @@ void BM_WriteIntToFile(benchmark::State& state) {
     PrefStore::open(file, message);
     fill();
     int v = 0;
-    for (auto _ : state) PrefStore::setInt("Currency", ++v);
+    for (auto _ : state)
+        PrefStore::setInt("Currency", ++v);
     if (PrefStore::isDegraded()) state.SkipWithError("the store degraded to memory");
     PrefStore::close();
     removeScratch(file);
@@ -48,7 +50,8 @@ void BM_WriteStringToFile(benchmark::State& state) {
     PrefStore::open(file, message);
     fill();
     int v = 0;
-    for (auto _ : state) PrefStore::setString("Reward", (++v & 1) ? "DoubleComplete" : "DoubleFail");
+    for (auto _ : state)
+        PrefStore::setString("Reward", (++v & 1) ? "DoubleComplete" : "DoubleFail");
     PrefStore::close();
     removeScratch(file);
 }
@@ -57,7 +60,8 @@ void BM_WriteIntInMemory(benchmark::State& state) {
     PrefStore::openInMemory();
     fill();
     int v = 0;
-    for (auto _ : state) PrefStore::setInt("Currency", ++v);
+    for (auto _ : state)
+        PrefStore::setInt("Currency", ++v);
     PrefStore::close();
 }
 
@@ -67,7 +71,8 @@ void BM_ReadInt(benchmark::State& state) {
     PrefStore::open(file, message);
     fill();
     PrefStore::setInt("Currency", 1500);
-    for (auto _ : state) benchmark::DoNotOptimize(PrefStore::getInt("Currency"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrefStore::getInt("Currency"));
     PrefStore::close();
     removeScratch(file);
 }
@@ -75,7 +80,8 @@ void BM_ReadInt(benchmark::State& state) {
 void BM_ReadAbsentString(benchmark::State& state) {
     PrefStore::openInMemory();
     fill();
-    for (auto _ : state) benchmark::DoNotOptimize(PrefStore::getString("PlayerCar"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrefStore::getString("PlayerCar"));
     PrefStore::close();
 }
 

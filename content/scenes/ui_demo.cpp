@@ -62,7 +62,8 @@ private:
 const glm::vec4 kButton{0.18f, 0.55f, 0.95f, 1.0f};
 const glm::vec4 kPanel{0.1f, 0.12f, 0.2f, 0.92f};
 
-GameObject& element(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+GameObject& element(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pos,
+                    glm::vec2 size) {
     GameObject& go = createObject(name, &parent);
     go.addComponent<RectTransform>().at(anchor, pos, size);
     return go;
@@ -108,8 +109,8 @@ void build(Scene&, const ScenePrepared&) {
     bgi.color = {0.32f, 0.46f, 0.62f, 1.0f};
     bgi.raycastTarget = false;
 
-    GameObject& title = element("Title", canvas, {0.5f, 1.0f}, {0, -60}, {900, 90});
-    auto& tt = label(title, "FlipRide interface check", 56, true);
+    GameObject& title = element("Title", canvas, {0.5f, 1.0f}, {-40, -50}, {760, 80});
+    auto& tt = label(title, "FlipRide interface check", 46, true);
     tt.effect = Text::Effect::Outline;
     tt.effectSize = 3;
     tt.color = {1.0f, 0.86f, 0.2f, 1.0f};
@@ -126,7 +127,7 @@ void build(Scene&, const ScenePrepared&) {
     demo.coins = &ct;
 
     // Left column: buttons, a slider and a dropdown.
-    GameObject& column = element("Controls", canvas, {0, 1}, {230, -360}, {380, 470});
+    GameObject& column = element("Controls", canvas, {0, 1}, {230, -330}, {380, 470});
     auto& colImg = column.addComponent<Image>();
     colImg.shape = Image::Shape::RoundedRect;
     colImg.cornerRadius = 20;
@@ -186,7 +187,7 @@ void build(Scene&, const ScenePrepared&) {
     drop.setValueWithoutNotify(2);
 
     // Right: the panel that slides in, with a fading badge and a wrapped paragraph.
-    GameObject& panel = element("InfoPanel", canvas, {1, 0.5f}, {-330, -20}, {560, 500});
+    GameObject& panel = element("InfoPanel", canvas, {1, 0.5f}, {-330, 0}, {560, 500});
     auto& pi = panel.addComponent<Image>();
     pi.shape = Image::Shape::RoundedRect;
     pi.cornerRadius = 24;
@@ -213,8 +214,8 @@ void build(Scene&, const ScenePrepared&) {
     ba.fade = true;
     ba.scaleFrom = 0.3f;
     ba.duration = 0.8f;
-    const Image::Icon icons[] = {Image::Icon::Star, Image::Icon::Check, Image::Icon::Play, Image::Icon::Pause,
-                                 Image::Icon::Restart, Image::Icon::Close};
+    const Image::Icon icons[] = {Image::Icon::Star,  Image::Icon::Check,   Image::Icon::Play,
+                                 Image::Icon::Pause, Image::Icon::Restart, Image::Icon::Close};
     for (int i = 0; i < 6; ++i) {
         GameObject& ic = element("Icon" + std::to_string(i), badge.transform(), {0, 0.5f},
                                  {45.0f + 82.0f * float(i), 10}, {64, 64});
@@ -240,17 +241,17 @@ void build(Scene&, const ScenePrepared&) {
     panel.setActive(false);
 
     // On-screen controls, as a phone would show them.
-    GameObject& stick = element("Stick", canvas, {0, 0}, {120, 110}, {150, 150});
+    GameObject& stick = element("Stick", canvas, {0, 0}, {100, 85}, {130, 130});
     auto& si = stick.addComponent<Image>();
     si.shape = Image::Shape::Circle;
     si.color = {1, 1, 1, 0.25f};
-    GameObject& knob = element("Knob", stick.transform(), {0.5f, 0.5f}, {0, 0}, {64, 64});
+    GameObject& knob = element("Knob", stick.transform(), {0.5f, 0.5f}, {0, 0}, {56, 56});
     auto& ki = knob.addComponent<Image>();
     ki.shape = Image::Shape::Circle;
     ki.color = {1, 1, 1, 0.7f};
     ki.raycastTarget = false;
     stick.addComponent<TouchStick>().knob = knob.getComponent<RectTransform>();
-    GameObject& jump = element("Jump", canvas, {1, 0}, {-110, 100}, {120, 120});
+    GameObject& jump = element("Jump", canvas, {1, 0}, {-90, 75}, {110, 110});
     auto& ji = jump.addComponent<Image>();
     ji.shape = Image::Shape::Circle;
     ji.color = {1, 1, 1, 0.3f};

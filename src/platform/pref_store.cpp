@@ -207,8 +207,8 @@ bool setAsideAndRestart(State& s, const std::string& path, const std::string& wh
     if (aside.empty()) {
         s.status = PrefStatus::Memory;
         degrade(s, "the save file cannot be read", why);
-        message = "The save file " + path + " cannot be read (" + why + ") and could not be moved aside (" + err +
-                  "); progress is not being saved.";
+        message = "The save file " + path + " cannot be read (" + why + ") and could not be moved aside (" +
+                  err + "); progress is not being saved.";
         Log::error(message);
         return false;
     }
@@ -475,6 +475,21 @@ std::optional<PrefType> PrefStore::knownType(std::string_view key) {
             found = type;
         }
     return found;
+}
+
+std::vector<std::pair<std::string, PrefType>> PrefStore::knownKeys() {
+    State& s = state();
+    std::lock_guard lock(s.m);
+    return {s.known.begin(), s.known.end()};
+}
+
+std::vector<std::pair<std::string, PrefType>> PrefStore::knownPrefixes() {
+    State& s = state();
+    std::lock_guard lock(s.m);
+    auto out = s.knownPrefixes;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 void PrefStore::clearKnownKeys() {

@@ -64,6 +64,9 @@ public:
     static void registerKnownKey(const std::string& name, PrefType type);
     static void registerKnownPrefix(const std::string& prefix, PrefType type);
     static std::optional<PrefType> knownType(std::string_view key);
+    // What was registered, sorted by name (tools list them).
+    static std::vector<std::pair<std::string, PrefType>> knownKeys();
+    static std::vector<std::pair<std::string, PrefType>> knownPrefixes();
     static void clearKnownKeys(); // tests
 
     static constexpr int kApplicationId = 0x464C5244; // "FLRD"

@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr const char* kUsage =
-    "prefs list | get KEY | set KEY int|float|string VALUE | export FILE | import FILE [--save-dir DIR]";
+constexpr const char* kUsage = "prefs list | keys | get KEY | set KEY int|float|string VALUE | export FILE | "
+                               "import FILE [--save-dir DIR]";
 constexpr std::uintmax_t kMaxImportBytes = 16u << 20;
 
 struct Failure {
@@ -35,6 +35,16 @@ int report(std::ostream& err, int code, const std::string& message) {
 
 std::string quoted(const std::string& s) {
     return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// A JSON value for an error line: scalars as written (cut short), containers by kind only, so
+// a hostile file nested a million deep is never walked.
+std::string brief(const json& v) {
+    if (v.is_array()) return "an array";
+    if (v.is_object()) return "an object";
+    std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
 }
 
 // Opens the save; read-only commands on a folder without a save see an empty store and
@@ -81,7 +91,7 @@ std::optional<PrefValue> fromJson(const std::string& key, const json& entry, std
     const json& t = entry["type"];
     const auto type = t.is_string() ? parsePrefType(t.get<std::string>()) : std::nullopt;
     if (!type) {
-        why = "'" + key + "' has type " + t.dump() + "; it must be \"int\", \"float\" or \"string\"";
+        why = "'" + key + "' has type " + brief(t) + "; it must be \"int\", \"float\" or \"string\"";
         return std::nullopt;
     }
     if (auto known = checkKnownType(key, *type); !known.empty()) {
@@ -97,16 +107,16 @@ std::optional<PrefValue> fromJson(const std::string& key, const json& entry, std
                     : (v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX))
                 return int(v.get<std::int64_t>());
         }
-        why = "'" + key + "' needs a whole number from -2147483648 to 2147483647, not " + v.dump();
+        why = "'" + key + "' needs a whole number from -2147483648 to 2147483647, not " + brief(v);
         return std::nullopt;
     case PrefType::Float:
         if (v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= 3.4e38)
             return float(v.get<double>());
-        why = "'" + key + "' needs a finite number, not " + v.dump();
+        why = "'" + key + "' needs a finite number, not " + brief(v);
         return std::nullopt;
     default:
         if (v.is_string()) return v.get<std::string>();
-        why = "'" + key + "' needs a string, not " + v.dump();
+        why = "'" + key + "' needs a string, not " + brief(v);
         return std::nullopt;
     }
 }
@@ -120,6 +130,20 @@ int list(std::ostream& out) {
             << (prefTypeOf(*v) == PrefType::String ? quoted(std::get<std::string>(*v)) : prefValueText(*v))
             << "\n";
     }
+    return 0;
+}
+
+// The game's save format as registered by the game: every key, its type and what it reads
+// while absent; composed keys as their fixed word followed by <n>.
+int listKnown(std::ostream& out) {
+    auto absentText = [](PrefType type) {
+        if (type == PrefType::String) return std::string("\"\"");
+        return prefValueText(type == PrefType::Int ? PrefValue(0) : PrefValue(0.0f));
+    };
+    for (const auto& [key, type] : PrefStore::knownKeys())
+        out << key << "\t" << prefTypeName(type) << "\t" << absentText(type) << "\n";
+    for (const auto& [prefix, type] : PrefStore::knownPrefixes())
+        out << prefix << "<n>\t" << prefTypeName(type) << "\t" << absentText(type) << "\n";
     return 0;
 }
 
@@ -191,6 +215,10 @@ int run(const std::vector<std::string>& args, const std::string& saveDir, std::o
         if (!wantArgs(1)) return usage("list takes no arguments");
         openStore(saveDir, false, err);
         return list(out);
+    }
+    if (cmd == "keys") {
+        if (!wantArgs(1)) return usage("keys takes no arguments");
+        return listKnown(out);
     }
     if (cmd == "get") {
         if (!wantArgs(2)) return usage("get needs one KEY");

@@ -59,8 +59,18 @@ void load(std::string_view text, const std::string& name) {
         complete(json::object(), false, RemoteSettings::Malformed);
         return;
     }
-    Log::info("Remote settings: " + std::to_string(parsed.size()) + " values from " + name);
-    complete(std::move(parsed), true, RemoteSettings::Ok);
+    // Settings are flat: nested values are dropped (and never walked, however deep they are).
+    json flat = json::object();
+    std::size_t dropped = 0;
+    for (auto& [key, value] : parsed.items()) {
+        if (value.is_structured())
+            ++dropped;
+        else
+            flat[key] = std::move(value);
+    }
+    Log::info("Remote settings: " + std::to_string(flat.size()) + " values from " + name +
+              (dropped ? " (" + std::to_string(dropped) + " nested values ignored)" : ""));
+    complete(std::move(flat), true, RemoteSettings::Ok);
 }
 
 } // namespace

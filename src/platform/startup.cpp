@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
+#include "engine/core/report.h"
 #include "engine/script/scenario.h"
 #include "platform/analytics.h"
 #include "platform/os.h"
@@ -40,6 +41,16 @@ bool openServices(Engine& engine, const LaunchOptions& o) {
     RemoteSettings::fetch();
     // Scripted and headless runs are tests: they record addresses instead of opening them.
     Os::setLaunchesBrowser(!engine.backend().headless() && o.script.empty());
+    static const int reportToken = Report::addProvider([](nlohmann::json& r) {
+        const PrefStatus st = PrefStore::status();
+        r["save"] = {{"status", st == PrefStatus::Saving     ? "saving"
+                                : st == PrefStatus::Degraded ? "degraded"
+                                                             : "memory"},
+                     {"keys", PrefStore::keys().size()},
+                     {"notice", PrefStore::notice()}};
+        r["analyticsEvents"] = Analytics::events().size();
+    });
+    (void)reportToken;
     return true;
 }
 

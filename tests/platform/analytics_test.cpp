@@ -5,10 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 using namespace platform;
 using testutil::ScratchDir;
+
+namespace {
+// "2026-12-23T09:57:39.123Z"
+bool isUtcStamp(const std::string& t) {
+    const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (t.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(t[i])) : t[i] != shape[i])
+            return false;
+    return true;
+}
+} // namespace
 
 TEST(AnalyticsTest, EventsAreStoredWithParametersAndATimestamp) {
     engine::Log::clear();
@@ -28,8 +40,8 @@ TEST(AnalyticsTest, EventsAreStoredWithParametersAndATimestamp) {
     EXPECT_TRUE(events[2].standard);
     EXPECT_EQ(events[3].name, Analytics::kLevelFail);
     EXPECT_EQ(events[3].params, (AnalyticsParams{{"level", 4}}));
-    const std::regex utc(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
-    for (const auto& e : events) EXPECT_TRUE(std::regex_match(e.time, utc)) << e.time;
+    for (const auto& e : events)
+        EXPECT_TRUE(isUtcStamp(e.time)) << e.time;
     EXPECT_TRUE(engine::Log::contains("Analytics: Level_Started Mode=1 Level=3"));
     Analytics::close();
 }

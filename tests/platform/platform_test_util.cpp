@@ -47,7 +47,8 @@ namespace {
 std::vector<char*> argv(const std::vector<std::string>& args, std::string& bin) {
     std::vector<char*> v;
     v.push_back(bin.data());
-    for (const auto& a : args) v.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+        v.push_back(const_cast<char*>(a.c_str()));
     v.push_back(nullptr);
     return v;
 }
@@ -131,6 +132,8 @@ bool remount(const std::string& dir, bool readOnly, std::string& why) {
     return true;
 }
 
-void unmount(const std::string& dir) { umount2(dir.c_str(), MNT_DETACH); }
+void unmount(const std::string& dir) {
+    umount2(dir.c_str(), MNT_DETACH);
+}
 
 } // namespace testutil

@@ -5,6 +5,7 @@
 #include "platform_test_util.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -61,19 +62,22 @@ TEST_F(PrefProcessTest, ASetInOneRunIsReadInTheNext) {
                                            "expect pref int Currency 1501\n");
     auto b = testutil::run({"--headless", "--save-dir", dir.path(), "--script", dir.file("b.txt")});
     EXPECT_EQ(b.exitCode, 1);
-    EXPECT_NE(b.err.find("b.txt:3: expected pref Currency int 1501, found int 1500"), std::string::npos) << b.err;
+    EXPECT_NE(b.err.find("b.txt:3: expected pref Currency int 1501, found int 1500"), std::string::npos)
+        << b.err;
 }
 
 TEST_F(PrefProcessTest, AKilledRunLosesNoneOfItsWrites) {
     ScratchDir dir;
     std::string script;
     const int n = 40;
-    for (int i = 0; i < n; ++i) script += "set pref int Key" + std::to_string(i) + " " + std::to_string(i * 7) + "\n";
+    for (int i = 0; i < n; ++i)
+        script += "set pref int Key" + std::to_string(i) + " " + std::to_string(i * 7) + "\n";
     script += "set pref string Last \"written\"\n";
     script += "wait 1000000\n"; // keeps running until it is killed
     testutil::writeFile(dir.file("s.txt"), script);
 
-    const pid_t pid = testutil::start({"--headless", "--save-dir", dir.path(), "--script", dir.file("s.txt")});
+    const pid_t pid =
+        testutil::start({"--headless", "--save-dir", dir.path(), "--script", dir.file("s.txt")});
     ASSERT_GT(pid, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (committedRows(dir.file("save.db")) < n + 1 && std::chrono::steady_clock::now() < deadline)
@@ -85,7 +89,8 @@ TEST_F(PrefProcessTest, AKilledRunLosesNoneOfItsWrites) {
 
     std::string message;
     ASSERT_TRUE(PrefStore::open(dir.file("save.db"), message)) << message;
-    for (int i = 0; i < n; ++i) EXPECT_EQ(PrefStore::getInt("Key" + std::to_string(i)), i * 7) << i;
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(PrefStore::getInt("Key" + std::to_string(i)), i * 7) << i;
     EXPECT_EQ(PrefStore::getString("Last"), "written");
 }
 
@@ -107,4 +112,24 @@ TEST_F(PrefProcessTest, WrongUsageIsOneLineAndExitTwo) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+TEST_F(PrefProcessTest, AGameRunSetsACorruptSaveAsideAndReadsRemoteSettings) {
+    ScratchDir dir;
+    testutil::writeFile(dir.file("save.db"), std::string(2048, '#'));
+    testutil::writeFile(dir.file("bad.json"), "{\"smallBannerPos\": ");
+    auto r = testutil::run({"--headless", "--frames", "3", "--save-dir", dir.path(), "--remote-settings",
+                            dir.file("bad.json"), "--report", dir.file("r.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("it was kept as"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("bad.json is not a JSON object"), std::string::npos) << r.err;
+    const auto report = nlohmann::json::parse(testutil::readFile(dir.file("r.json")), nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["save"]["status"], "saving");
+    EXPECT_EQ(report["warnings"], 2) << "one for the save, one for the settings";
+    bool aside = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        aside |= e.path().filename().string().rfind("save.db.corrupt-", 0) == 0 &&
+                 testutil::readFile(e.path().string()) == std::string(2048, '#');
+    EXPECT_TRUE(aside);
 }

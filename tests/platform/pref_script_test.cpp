@@ -51,7 +51,8 @@ TEST(PrefScriptTest, AFailedExpectationSaysWhatWasFoundOnItsLine) {
     } cases[] = {
         {"expect pref int Currency 7", "s.txt:2: expected pref Currency int 7, found int 1500"},
         {"expect pref float SVolume 0.51", "s.txt:2: expected pref SVolume float 0.51, found float 0.5"},
-        {"expect pref string Currency 1500", "s.txt:2: expected pref Currency string \"1500\", found int 1500"},
+        {"expect pref string Currency 1500",
+         "s.txt:2: expected pref Currency string \"1500\", found int 1500"},
         {"expect pref int Missing 0", "s.txt:2: expected pref Missing int 0, found nothing stored"},
         {"expect pref int Currency", "s.txt:2: expected 'expect pref int|float|string KEY VALUE'"},
         {"expect pref bool Currency 1", "s.txt:2: expected 'expect pref int|float|string KEY VALUE'"},

@@ -63,7 +63,8 @@ TEST_F(PrefStoreDiskTest, AFullDiskKeepsPlayingFromMemoryAndKeepsTheSavedValues)
     fillDisk(mnt_ + "/filler");
 
     int written = 0;
-    for (; written < 500 && !PrefStore::isDegraded(); ++written) PrefStore::setInt("Currency", 2000 + written);
+    for (; written < 500 && !PrefStore::isDegraded(); ++written)
+        PrefStore::setInt("Currency", 2000 + written);
     ASSERT_TRUE(PrefStore::isDegraded()) << "the disk never filled up";
     const int lastValue = 2000 + written - 1;
     // More writes after the failure: still readable, no more warnings.
@@ -124,4 +125,15 @@ TEST_F(PrefStoreDiskTest, ACorruptFileOnAReadOnlyFolderIsLeftWhereItIs) {
     EXPECT_EQ(PrefStore::getInt("Currency"), 3);
     PrefStore::close();
     testutil::remount(mnt_, false, why);
+}
+
+TEST_F(PrefStoreDiskTest, AFirstStartOnAFullDiskPlaysFromMemory) {
+    fillDisk(mnt_ + "/filler");
+    std::string message;
+    EXPECT_FALSE(PrefStore::open(save(), message));
+    EXPECT_TRUE(PrefStore::isDegraded());
+    EXPECT_FALSE(message.empty());
+    PrefStore::setInt("1stReward", 1);
+    EXPECT_EQ(PrefStore::getInt("1stReward"), 1);
+    EXPECT_EQ(countLogLines("PrefStore: cannot write"), 1u);
 }

@@ -30,7 +30,8 @@ protected:
 
 std::vector<std::string> filesIn(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -154,7 +155,8 @@ TEST_F(PrefStoreTest, AnUnreadableFileIsSetAsideAndAFreshStoreStarts) {
     auto ourStore = [](const std::string& path, const char* extraSql) {
         std::string m;
         PrefStore::open(path, m);
-        for (int i = 0; i < 300; ++i) PrefStore::setString("Key" + std::to_string(i), std::string(40, 'x'));
+        for (int i = 0; i < 300; ++i)
+            PrefStore::setString("Key" + std::to_string(i), std::string(40, 'x'));
         PrefStore::close();
         if (extraSql) {
             sqlite3* db = nullptr;
@@ -168,15 +170,18 @@ TEST_F(PrefStoreTest, AnUnreadableFileIsSetAsideAndAFreshStoreStarts) {
         std::function<void(const std::string&)> make;
         const char* reason;
     } cases[] = {
-        {"text file", [](const std::string& p) { testutil::writeFile(p, std::string(5000, 'z')); }, "not a database"},
+        {"text file", [](const std::string& p) { testutil::writeFile(p, std::string(5000, 'z')); },
+         "not a database"},
         {"another program's database", foreignDb, "not a FlipRide save"},
-        {"newer schema", [&](const std::string& p) { ourStore(p, "PRAGMA user_version=99"); }, "newer version"},
+        {"newer schema", [&](const std::string& p) { ourStore(p, "PRAGMA user_version=99"); },
+         "newer version"},
         {"damaged pages",
          [&](const std::string& p) {
              ourStore(p, nullptr);
              std::string bytes = testutil::readFile(p);
              ASSERT_GT(bytes.size(), 4 * 4096u);
-             for (std::size_t i = 4096 + 16; i < 3 * 4096; ++i) bytes[i] = char(0xA5);
+             for (std::size_t i = 4096 + 16; i < 3 * 4096; ++i)
+                 bytes[i] = char(0xA5);
              testutil::writeFile(p, bytes);
          },
          "could not be read"},
@@ -235,9 +240,10 @@ TEST_F(PrefStoreTest, KnownKeysAndComposedKeys) {
         const char* key;
         std::optional<PrefType> type;
     } cases[] = {
-        {"Currency", PrefType::Int},   {"currency", std::nullopt},   {"FirstRun", PrefType::Int},
-        {"FirstRun2", PrefType::Int},  {"Speed1", PrefType::Float},  {"SpeedUpgrade1", PrefType::Int},
-        {"Speed", std::nullopt},       {"Speed1x", std::nullopt},    {"SpeedUpgrade", std::nullopt},
+        {"Currency", PrefType::Int},  {"currency", std::nullopt},  {"FirstRun", PrefType::Int},
+        {"FirstRun2", PrefType::Int}, {"Speed1", PrefType::Float}, {"SpeedUpgrade1", PrefType::Int},
+        {"Speed", std::nullopt},      {"Speed1x", std::nullopt},   {"SpeedUpgrade", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(PrefStore::knownType(c.key), c.type) << c.key;
+    for (const auto& c : cases)
+        EXPECT_EQ(PrefStore::knownType(c.key), c.type) << c.key;
 }

@@ -102,6 +102,8 @@ TEST_F(PrefsCommandTest, ExportThenImportRoundTrips) {
 
 TEST_F(PrefsCommandTest, ImportChecksTheWholeFileBeforeWriting) {
     prefs({"set", "Currency", "int", "5"}, dir_.path());
+    const std::string deep = "{\"A\": {\"type\": \"string\", \"value\": " + std::string(300000, '[') +
+                             std::string(300000, ']') + "}}";
     struct Case {
         const char* json;
         const char* message;
@@ -109,16 +111,20 @@ TEST_F(PrefsCommandTest, ImportChecksTheWholeFileBeforeWriting) {
         {"{\"A\": {\"type\": \"int\", \"value\": 1}, ", "not valid JSON"},
         {"[1, 2]", "must hold a JSON object"},
         {"{\"A\": {\"type\": \"int\", \"value\": 1}, \"B\": 3}", "'B' must be an object"},
-        {"{\"A\": {\"type\": \"int\", \"value\": 1}, \"B\": {\"type\": \"int\", \"value\": 1.5}}", "whole number"},
+        {"{\"A\": {\"type\": \"int\", \"value\": 1}, \"B\": {\"type\": \"int\", \"value\": 1.5}}",
+         "whole number"},
         {"{\"A\": {\"type\": \"int\", \"value\": 1}, \"B\": {\"type\": \"int\", \"value\": 4294967296}}",
          "whole number"},
         {"{\"A\": {\"type\": \"int\", \"value\": 1}, \"B\": {\"type\": \"float\", \"value\": \"x\"}}",
          "finite number"},
-        {"{\"A\": {\"type\": \"int\", \"value\": 1}, \"B\": {\"type\": \"string\", \"value\": 2}}", "needs a string"},
-        {"{\"A\": {\"type\": \"int\", \"value\": 1}, \"B\": {\"type\": \"long\", \"value\": 2}}", "must be \"int\""},
+        {"{\"A\": {\"type\": \"int\", \"value\": 1}, \"B\": {\"type\": \"string\", \"value\": 2}}",
+         "needs a string"},
+        {"{\"A\": {\"type\": \"int\", \"value\": 1}, \"B\": {\"type\": \"long\", \"value\": 2}}",
+         "must be \"int\""},
         {"{\"A\": {\"type\": \"int\", \"value\": 1}, \"Currency\": {\"type\": \"string\", \"value\": \"9\"}}",
          "'Currency' is an int"},
         {"{\"A\": {\"type\": \"int\", \"value\": 1, \"extra\": 2}}", "exactly"},
+        {deep.c_str(), "needs a string, not an array"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -72,7 +72,8 @@ TEST_F(RemoteSettingsTest, ABadFileWarnsOnceAndCompletesWithNoValues) {
     } cases[] = {
         {"malformed", R"({"a": 1,)", RemoteSettings::Malformed},
         {"not an object", "[1, 2, 3]", RemoteSettings::Malformed},
-        {"oversized", "{\"a\": \"" + std::string(RemoteSettings::kMaxBytes, 'x') + "\"}", RemoteSettings::TooLarge},
+        {"oversized", "{\"a\": \"" + std::string(RemoteSettings::kMaxBytes, 'x') + "\"}",
+         RemoteSettings::TooLarge},
         {"missing", "", RemoteSettings::Missing},
     };
     for (const auto& c : cases) {
@@ -123,6 +124,18 @@ TEST_F(RemoteSettingsTest, CompletionArrivesAtTheEndOfTheFrameAfterEveryFetch) {
     EXPECT_EQ(heard_.size(), 3u);
 }
 
+TEST_F(RemoteSettingsTest, DeeplyNestedValuesAreDroppedWithoutBeingWalked) {
+    const std::size_t depth = 300000; // deep enough to overflow any recursive walk
+    const std::string deep = "{\"a\": " + std::string(depth, '[') + std::string(depth, ']') + ", \"n\": 3}";
+    RemoteSettings::fetchText(deep);
+    RemoteSettings::fetchText(deep); // compared with the previous values
+    frame();
+    ASSERT_EQ(heard_.size(), 2u);
+    EXPECT_FALSE(heard_[1].changed);
+    EXPECT_FALSE(RemoteSettings::hasKey("a"));
+    EXPECT_EQ(RemoteSettings::getInt("n", 0), 3);
+}
+
 TEST_F(RemoteSettingsTest, AHandlerMayUnsubscribeAnotherDuringDelivery) {
     int later = 0;
     int second = 0;
@@ -143,8 +156,10 @@ TEST_F(RemoteSettingsTest, WithoutAFileNamedTheUsersConfigIsRead) {
     testutil::writeFile(dir_.file("flipride/remote-settings.json"), R"({"testMode": true})");
     RemoteSettings::fetch();
     EXPECT_TRUE(RemoteSettings::getBool("testMode", false));
-    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(RemoteSettingsTest, TheScriptCommandFetchesAgain) {

@@ -22,7 +22,7 @@ std::string formatInt(long long value) { return std::to_string(value); }
 std::string formatDateTime(std::time_t utc) {
     std::tm tm{};
     gmtime_r(&utc, &tm);
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;

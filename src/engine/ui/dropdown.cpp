@@ -106,7 +106,7 @@ void Dropdown::hide() {
 
 void Dropdown::onDisable() {
     Selectable::onDisable();
-    if (!gameObject().markedForDestroy()) hide();
+    hide(); // also when the dropdown itself is destroyed: the list lives on the canvas root
 }
 
 } // namespace engine

@@ -9,7 +9,8 @@ namespace engine {
 bool Selectable::isInteractable() const {
     if (!interactable) return false;
     for (Transform* t = &gameObject().transform(); t; t = t->parent())
-        if (auto* g = t->gameObject().getComponent<UiGroup>(); g && g->enabled() && !g->interactable) return false;
+        if (auto* g = t->gameObject().getComponent<UiGroup>(); g && g->enabled() && !g->interactable)
+            return false;
     return true;
 }
 

@@ -73,7 +73,8 @@ TEST_F(WidgetTest, DropdownOpensAListAndNotifiesOnAnotherChoice) {
 
     tap(px({0, 100}));
     ASSERT_TRUE(d.isExpanded());
-    GameObject* item2 = d.list()->transform().find("Item 2") ? &d.list()->transform().find("Item 2")->gameObject() : nullptr;
+    GameObject* item2 =
+        d.list()->transform().find("Item 2") ? &d.list()->transform().find("Item 2")->gameObject() : nullptr;
     ASSERT_NE(item2, nullptr);
     UiNode n;
     ASSERT_TRUE(UiLayout::nodeOf(*item2, n));
@@ -103,7 +104,8 @@ TEST_F(WidgetTest, FontLaysOutLinesWithWrappingAndBreaks) {
     const float oneWord = f.layout("three", 0)[0].width;
     const auto wrapped = f.layout("three three three", oneWord * 1.5f);
     ASSERT_EQ(wrapped.size(), 3u);
-    for (const auto& l : wrapped) EXPECT_LE(l.width, oneWord * 1.5f + 1e-4f);
+    for (const auto& l : wrapped)
+        EXPECT_LE(l.width, oneWord * 1.5f + 1e-4f);
     EXPECT_EQ(f.layout("three three three", 0).size(), 1u);
     // A broken UTF-8 sequence shows as a question mark, never reads past the end.
     const auto cps = Font::decodeUtf8("a\xC3");

@@ -1,0 +1,124 @@
+// The flipride binary as a user meets it: wrong flags, scripts, reports.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string output;
+};
+
+std::string binary() {
+    const char* b = std::getenv("FLIPRIDE_BIN");
+    return b ? b : "flipride";
+}
+
+RunResult run(const std::string& args) {
+    const std::string cmd = binary() + " " + args + " 2>&1";
+    RunResult r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("flipride-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string file(const std::string& name, const std::string& text) {
+        const fs::path p = dir / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    std::string common() const { return "--headless --save-dir " + (dir / "save").string(); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(AppTest, WrongFlagsSayWhatIsWrongAndExit2) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--frames", "--frames needs a value"},
+        {"--frames ten", "--frames needs a whole number"},
+        {"--frames -3", "--frames needs a whole number"},
+        {"--dt 0", "--dt needs a number of seconds"},
+        {"--seconds abc", "--seconds needs a number"},
+        {"--seed x", "--seed needs a whole number"},
+        {"--headless --scene NoSuchScene --frames 1", "not in the build list"},
+        {"--headless --script /nonexistent/file.script", "cannot read the script"},
+        {"nosuchcommand", "unknown command 'nosuchcommand'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string save = "--save-dir " + (dir / "save").string();
+        // Options go after a command's name and before a dangling option.
+        const RunResult r = run(c.args[0] == '-' ? save + " " + c.args : std::string(c.args) + " " + save);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(AppTest, HeadlessRunWritesTheReport) {
+    const std::string report = (dir / "r.json").string();
+    const RunResult r = run(common() + " --frames 10 --report " + report);
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(report);
+    const auto j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["frames"], 10);
+    EXPECT_NEAR(j["realTime"].get<double>(), 10.0 / 60.0, 1e-9);
+    EXPECT_TRUE(j.contains("scaledTime"));
+    EXPECT_TRUE(j.contains("scene"));
+    EXPECT_TRUE(j.contains("warnings"));
+    EXPECT_TRUE(j.contains("errors"));
+}
+
+TEST_F(AppTest, ScriptExpectationFailureNamesItsLineAndExits1) {
+    const std::string script = file("fail.script", "# a comment\nframes 2\n\nexpect log \"this never was logged\"\nquit\n");
+    const RunResult r = run(common() + " --seconds 5 --script " + script);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find(script + ":4: expected a log line containing \"this never was logged\", found none"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(AppTest, ScriptThatPassesEndsTheRunWithExit0) {
+    const std::string script = file("ok.script", "wait 0.5\nkey tap R\nframes 3\nexpect inactive NoSuchThing\n");
+    RunResult r = run(common() + " --seconds 5 --script " + script);
+    EXPECT_EQ(r.code, 1) << "a missing object is a failed expectation";
+    EXPECT_NE(r.output.find(":4: expected an object at \"NoSuchThing\", found none"), std::string::npos) << r.output;
+    const std::string good = file("good.script", "wait 0.5\nkey tap R\nframes 3\n");
+    r = run(common() + " --seconds 5 --script " + good);
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
+TEST_F(AppTest, ScriptWithAnUnknownCommandIsRefusedBeforeTheRun) {
+    const std::string script = file("bad.script", "wait 1\njump around\n");
+    const RunResult r = run(common() + " --script " + script);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find(":2: unknown command 'jump'"), std::string::npos) << r.output;
+}

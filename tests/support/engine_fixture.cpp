@@ -1,0 +1,2 @@
+// The fixture is header-only; this file keeps the support library in the build.
+#include "support/engine_fixture.h"
