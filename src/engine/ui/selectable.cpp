@@ -14,7 +14,7 @@ bool Selectable::isInteractable() const {
     return true;
 }
 
-void Selectable::onLateUpdate() {
+void Selectable::applyTint() {
     Graphic* g = targetGraphic ? targetGraphic.get() : gameObject().getComponent<Graphic>();
     if (!g) return;
     if (!isInteractable())

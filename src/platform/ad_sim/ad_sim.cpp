@@ -251,7 +251,9 @@ void AdSim::frame() {
 void AdSim::handleInput() {
     if (!engine::Engine::exists()) return;
     const glm::ivec2 drawable = engine::Engine::current().backend().drawableSize();
-    if (engine::Input::getMouseButtonDown(0)) click(engine::Input::mousePosition(), drawable);
+    // Without a touch screen the mouse already arrives as finger 0; count that press once.
+    if (engine::Input::getMouseButtonDown(0) && !engine::Input::mouseActsAsTouch())
+        click(engine::Input::mousePosition(), drawable);
     for (const auto& touch : engine::Input::touches())
         if (touch.phase == engine::TouchPhase::Began) click(touch.position, drawable);
 }

@@ -26,14 +26,15 @@ struct GlWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::string error;
-    GlWindow(int w, int h) {
+    GlWindow(int w, int h, bool es = false) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
         window = SDL_CreateWindow("ui test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window) context = SDL_GL_CreateContext(window);
         if (!context) error = SDL_GetError();
@@ -111,6 +112,27 @@ TEST(UiDemoDraw, ShowsTextButtonsSliderDropdownAndTheSlidingPanel) {
     for (int i = 0; i < 44; ++i)
         engine.frame();
     EXPECT_FALSE(findByPath("Canvas/InfoPanel")->activeSelf());
+}
+
+// The same shader source, compiled as GLSL ES 3.00, draws the same screen (phones).
+TEST(UiDemoDraw, DrawsTheSameInAnOpenGlEs3Context) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
+    const int W = 640, H = 360;
+    GlWindow gl(W, H, true);
+    if (!gl.context) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << gl.error;
+    ASSERT_FALSE(epoxy_is_desktop_gl());
+    Engine engine(std::make_unique<HeadlessBackend>(1.0 / 30.0));
+    ASSERT_TRUE(engine.loadScene("UiDemo"));
+    engine.frame();
+    const Pixels p = draw(W, H);
+    save(p, "ui_demo_es.png");
+    // Half the reference size: the first button sits at half the coordinates.
+    const glm::ivec3 add = p.at((230 - 120) / 2, (720 - 330 + 235 - 50) / 2);
+    EXPECT_GT(add.z, 180);
+    EXPECT_LT(add.x, 120);
+    // The disabled button is dimmed from the first frame on.
+    const glm::ivec3 locked = p.at((230 - 120) / 2, (720 - 330 + 235 - 210) / 2);
+    EXPECT_LT(locked.z, add.z - 40);
 }
 
 } // namespace

@@ -80,7 +80,10 @@ TEST_F(SdlEvents, MouseIsInPixelsFromTheBottomLeft) {
     SDL_PushEvent(&e);
     SDL_Event b{};
     b.type = SDL_MOUSEBUTTONDOWN;
+    b.button.windowID = e.motion.windowID;
     b.button.button = SDL_BUTTON_LEFT;
+    b.button.x = 10; // real button events carry the pointer's place
+    b.button.y = 30;
     SDL_PushEvent(&b);
     engine->frame();
     const glm::ivec2 size = backend->drawableSize();
