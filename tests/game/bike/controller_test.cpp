@@ -357,7 +357,7 @@ TEST_F(BikeTest, TheSecondControllerRidesAndReleasesItsBallJointedRider) {
     def.build = [](Scene&, const ScenePrepared&) {
         GameObject& g = createObject("Ground");
         g.tag = "Ground";
-        g.transform().setPosition({20, -1, 0});
+        g.transform().setPosition({10, -1, 0});
         auto& c = g.addComponent<BoxCollider>();
         c.setSize({40, 2, 4});
         c.setFriction(1.0f);
