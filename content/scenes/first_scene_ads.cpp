@@ -6,6 +6,7 @@
 #include "game/ads/ads_starter.h"
 #include "game/ads/offline_ad_dealer.h"
 #include "game/consent/gdpr_compliance.h"
+#include "game/scenes/loading.h"
 
 using namespace engine;
 using namespace levelui;
@@ -79,7 +80,10 @@ void buildMainPanel(Transform& canvas, GDPRCompliance& gdpr) {
     slider.interactable = false;
     auto& percent =
         labelAt("Percent", loading.transform(), {0.5f, 0.0f}, {0, 40}, {300, 40}, "00%", 28, true);
-    (void)percent; // TEMP-UNTIL-MENU: LoadingScene goes here
+    auto& loader = loading.addComponent<LoadingScene>();
+    loader.whichScene = 1; // the main menu
+    loader.loadingSlider = &slider;
+    loader.progressText = &percent;
 
     // House ads: an icon for one of our other games, and full-screen panels it can open.
     auto& dealer = main.addComponent<OfflineAdDealer>();
