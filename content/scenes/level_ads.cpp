@@ -70,6 +70,8 @@ void offerPanel(Transform& canvas, Transform& camera) {
     panel.addComponent<Button>().onClick.addListener([c] {
         if (c) c->Rewarded();
     });
+    panel.setActive(false);
+    splashObj.setActive(false);
 }
 
 } // namespace
