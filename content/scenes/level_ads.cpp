@@ -13,25 +13,32 @@ using namespace levelui;
 
 namespace {
 
-// While the pause panel is open the second network's banner takes the bottom of the screen
-// from the first network's small banner; closing the panel gives it back.
+// The first network's small banner would sit on the bottom controls and on the result
+// panels' buttons: it is hidden for as long as a level is up, and back in the menu.
+// The second network's banner loads (hidden) as the level starts: its show routine polls on
+// scaled time, which all but stops while paused, so it must be ready before the pause.
+class LevelBanners : public Cloneable<LevelBanners> {
+public:
+    Ref<OrvexBannerAd> banner;
+    void onStart() override {
+        if (AdsController::Instance) AdsController::Instance->HideSmallBanner();
+        if (banner) banner->StartBannerAd();
+    }
+    void onDestroy() override {
+        if (AdsController::Instance) AdsController::Instance->ShowSmallBanner();
+    }
+};
+
+// While the pause panel is open the second network's banner sits below its card.
 class PauseBanners : public Cloneable<PauseBanners> {
 public:
     Ref<OrvexBannerAd> banner;
     void onEnable() override {
-        if (AdsController::Instance) AdsController::Instance->HideSmallBanner();
-        if (!banner) return;
-        if (!started_) banner->StartBannerAd();
-        started_ = true;
-        banner->ShowOrvexBannerAd();
+        if (banner) banner->ShowOrvexBannerAd();
     }
     void onDisable() override {
         if (banner) banner->HideOrvexBanner();
-        if (AdsController::Instance) AdsController::Instance->ShowSmallBanner();
     }
-
-private:
-    bool started_ = false;
 };
 
 void offerPanel(Transform& canvas, Transform& camera) {
@@ -83,6 +90,7 @@ void build(Transform& canvas, Transform& camera) {
     for (const char* name : {"CompletePanel", "FailPanel", "PausePanel"})
         if (GameObject* p = findByPath(name, true)) p->addComponent<FailAds>();
     auto& banner = createObject("OrvexBannerAd").addComponent<OrvexBannerAd>();
+    banner.gameObject().addComponent<LevelBanners>().banner = &banner;
     if (GameObject* pause = findByPath("PausePanel", true))
         pause->addComponent<PauseBanners>().banner = &banner;
     offerPanel(canvas, camera);
