@@ -41,4 +41,10 @@ TEST(AdsFlowScenario, ConsentWelcomeCoinVideoAndADoubledLevelClaim) {
     EXPECT_EQ(r.code, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
 }
 
+TEST(AdsFlowScenario, ConsentWithdrawnFromTheMenuIsAskedForAgain) {
+    if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN is not set";
+    const RunResult r = flipride("--script '" FLIP_SOURCE_DIR "/tests/scenarios/consent_withdraw.script'");
+    EXPECT_EQ(r.code, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+}
+
 } // namespace
