@@ -1,0 +1,69 @@
+#pragma once
+// The physics world of an engine: a Subsystem stepped by the engine's fixed step. Bodies of
+// the loaded scenes live in it; objects kept across scenes keep theirs. Each fixed step is
+// split into small internal steps so that fast wheels and hard landings stay stable.
+// Game code talks to it through Physics (below) and the components.
+#include "engine/core/engine.h"
+#include "engine/physics/physics_types.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct PhysicsWorldImpl;
+
+struct PhysicsSettings {
+    double internalStep = 0.0025; // seconds per internal step
+    int solverIterations = 20;
+};
+
+class PhysicsWorld : public Subsystem {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    void physicsStep(double dt) override;
+    void shutdown() override;
+
+    PhysicsSettings& settings();
+    // Counts for reports and benchmarks.
+    int bodyCount() const;
+    int contactPairCount() const;
+
+    PhysicsWorldImpl& impl() { return *impl_; }
+    // The world of the current engine.
+    static PhysicsWorld& current();
+
+private:
+    std::unique_ptr<PhysicsWorldImpl> impl_;
+};
+
+struct Physics {
+    // Every layer but "Ignore Raycast".
+    static unsigned defaultRaycastLayers();
+    // Nearest collider along the ray within maxDistance whose layer is in layerMask.
+    // Colliders the ray starts inside are never reported.
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        RaycastHit& hit, unsigned layerMask = defaultRaycastLayers());
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = 1e6f,
+                        unsigned layerMask = defaultRaycastLayers());
+
+    static void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool getIgnoreLayerCollision(int layerA, int layerB);
+    static void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
+    static bool getIgnoreCollision(const Collider& a, const Collider& b);
+
+    static void setGravity(const glm::vec3& g);
+    static glm::vec3 gravity();
+
+    // How far the frame is between the last physics step and the next one, in [0, 1].
+    static float interpolationAlpha();
+
+    // Collider outlines for a debug view. The renderer draws them while debugView() is on.
+    static std::vector<DebugLine> debugLines();
+    static void setDebugView(bool on);
+    static bool debugView();
+};
+
+} // namespace engine
