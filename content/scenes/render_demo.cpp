@@ -2,6 +2,7 @@
 // crate, props built from primitives, a turning sky and a dirt spray. `make run` opens it
 // while the game's own scenes are missing.
 #include "engine/core/engine.h"
+#include "engine/core/launch.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -106,14 +107,15 @@ void build(Scene&, const ScenePrepared&) {
         const float x = -10.0f + static_cast<float>(i) * 4.0f;
         part(PrimitiveType::Box, "Container", crates[i % 3], {x, 1.25f, -9}, {3, 2.5f, 2}, nullptr,
              {0, static_cast<float>(i * 7), 0});
-        part(PrimitiveType::Cylinder, "Barrel", {0.25f, 0.30f, 0.32f, 1}, {x + 1.5f, 0.6f, -6.5f}, {0.8f, 0.6f, 0.8f});
+        part(PrimitiveType::Cylinder, "Barrel", {0.25f, 0.30f, 0.32f, 1}, {x + 1.5f, 0.6f, -6.5f},
+             {0.8f, 0.6f, 0.8f});
     }
     part(PrimitiveType::Sphere, "Ball", {0.95f, 0.95f, 0.95f, 1}, {7, 1.0f, -3}, {2, 2, 2});
 
     // A see-through obstacle in front of a solid pillar.
     part(PrimitiveType::Box, "Pillar", {0.75f, 0.75f, 0.78f, 1}, {9, 2.5f, 6}, {1.5f, 5, 1.5f});
-    GameObject& glass = part(PrimitiveType::Box, "SeeThrough", {0.3f, 0.9f, 0.9f, 125.0f / 255.0f}, {7, 1.5f, 5},
-                             {2.5f, 3, 0.4f});
+    GameObject& glass = part(PrimitiveType::Box, "SeeThrough", {0.3f, 0.9f, 0.9f, 125.0f / 255.0f},
+                             {7, 1.5f, 5}, {2.5f, 3, 0.4f});
     auto& gm = glass.getComponent<MeshRenderer>()->material;
     gm.setFloat("_SrcBlend", 1);
     gm.setFloat("_DstBlend", 10);
@@ -141,18 +143,30 @@ void build(Scene&, const ScenePrepared&) {
     fw.transform().setPosition({0, 8, 9});
     auto& f = fw.addComponent<ParticleSystem>();
     f.rateOverTime = 0;
-    f.duration = 2;
-    f.bursts = {{0.0f, 120}};
+    f.duration = 2.5f;
+    f.bursts = {{0.0f, 80}};
     f.shape = EmitShape::Sphere;
-    f.startSpeed = {3, 5};
+    f.startSpeed = {5, 7};
     f.startLifetime = {1.2f, 1.8f};
-    f.startSize = {0.25f, 0.4f};
-    f.startColor = {1.0f, 0.5f, 0.2f, 1};
-    f.startColor2 = {1.0f, 0.9f, 0.3f, 1};
+    f.startSize = {0.12f, 0.22f};
+    f.startColor = {1.0f, 0.35f, 0.15f, 0.7f};
+    f.startColor2 = {1.0f, 0.85f, 0.25f, 0.7f};
     f.gravityModifier = 0.3f;
     f.additive = true;
 }
 
 const SceneRegistration demo{{90, "RenderDemo", nullptr, build}};
+
+} // namespace
+
+namespace {
+
+// Until the game's own first scene exists, a plain start opens the demo.
+const StartupRegistration demoUntilGameScenes{
+    {"render demo fallback", 100, [](Engine& e, const LaunchOptions& o) {
+         if (o.scene.empty() && !SceneRegistry::byIndex(0) && e.activeScene().buildIndex() < 0)
+             e.loadScene("RenderDemo");
+         return true;
+     }}};
 
 } // namespace

@@ -62,7 +62,8 @@ private:
 const glm::vec4 kButton{0.18f, 0.55f, 0.95f, 1.0f};
 const glm::vec4 kPanel{0.1f, 0.12f, 0.2f, 0.92f};
 
-GameObject& element(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+GameObject& element(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pos,
+                    glm::vec2 size) {
     GameObject& go = createObject(name, &parent);
     go.addComponent<RectTransform>().at(anchor, pos, size);
     return go;
@@ -213,8 +214,8 @@ void build(Scene&, const ScenePrepared&) {
     ba.fade = true;
     ba.scaleFrom = 0.3f;
     ba.duration = 0.8f;
-    const Image::Icon icons[] = {Image::Icon::Star, Image::Icon::Check, Image::Icon::Play, Image::Icon::Pause,
-                                 Image::Icon::Restart, Image::Icon::Close};
+    const Image::Icon icons[] = {Image::Icon::Star,  Image::Icon::Check,   Image::Icon::Play,
+                                 Image::Icon::Pause, Image::Icon::Restart, Image::Icon::Close};
     for (int i = 0; i < 6; ++i) {
         GameObject& ic = element("Icon" + std::to_string(i), badge.transform(), {0, 0.5f},
                                  {45.0f + 82.0f * float(i), 10}, {64, 64});

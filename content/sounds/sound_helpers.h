@@ -10,8 +10,8 @@ namespace sounds {
 
 // One token per step of `stepBeats`: "C4" starts a note, "C4+E4+G4" a chord, "-" holds the
 // last one a step longer, "." is a rest. gate is the held fraction of each note's steps.
-std::vector<engine::SynthNote> pattern(const std::string& steps, double bpm, double stepBeats, double gate = 0.9,
-                                       double startBeat = 0.0, double velocity = 1.0);
+std::vector<engine::SynthNote> pattern(const std::string& steps, double bpm, double stepBeats,
+                                       double gate = 0.9, double startBeat = 0.0, double velocity = 1.0);
 // The same token string repeated n times.
 std::string repeat(const std::string& steps, int n);
 // Short hits at the given beats, each sweeping from hz to hzEnd over length seconds.

@@ -31,9 +31,13 @@ bool Animation::play(const std::string& clipName) {
     return true;
 }
 
-void Animation::stop() { rt_.playing = nullptr; }
+void Animation::stop() {
+    rt_.playing = nullptr;
+}
 
-bool Animation::isPlaying(const std::string& clipName) const { return rt_.playing && rt_.playing->name == clipName; }
+bool Animation::isPlaying(const std::string& clipName) const {
+    return rt_.playing && rt_.playing->name == clipName;
+}
 
 void Animation::advance(float seconds) {
     const AnimationClip* c = rt_.playing;
@@ -47,6 +51,8 @@ void Animation::onStart() {
     if (playAutomatically) play();
 }
 
-void Animation::onUpdate() { advance(Time::deltaTime()); }
+void Animation::onUpdate() {
+    advance(Time::deltaTime());
+}
 
 } // namespace engine

@@ -21,8 +21,10 @@ const AnimatorParameter* AnimatorController::parameter(const std::string& name) 
     return nullptr;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::fromJson(
-    const nlohmann::json& j, const std::vector<std::shared_ptr<const AnimationClip>>& clips, std::string& error) {
+std::shared_ptr<AnimatorController>
+AnimatorController::fromJson(const nlohmann::json& j,
+                             const std::vector<std::shared_ptr<const AnimationClip>>& clips,
+                             std::string& error) {
     auto c = std::make_shared<AnimatorController>();
     auto fail = [&](const std::string& why) {
         error = "state machine: " + why;
@@ -30,27 +32,38 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(
     };
     if (!j.is_object()) return fail("is not a JSON object");
     for (const auto& pj : j.value("parameters", nlohmann::json::array())) {
-        if (!pj.is_object() || !pj.contains("name") || !pj["name"].is_string()) return fail("a parameter needs a name");
+        if (!pj.is_object() || !pj.contains("name") || !pj["name"].is_string())
+            return fail("a parameter needs a name");
         AnimatorParameter p;
         p.name = pj["name"].get<std::string>();
         const std::string type = pj.value("type", "bool");
-        if (type == "bool") p.type = AnimatorParamType::Bool;
-        else if (type == "trigger") p.type = AnimatorParamType::Trigger;
-        else if (type == "float") p.type = AnimatorParamType::Float;
-        else if (type == "int") p.type = AnimatorParamType::Int;
-        else return fail("parameter '" + p.name + "': type must be bool, trigger, float or int, not '" + type + "'");
+        if (type == "bool")
+            p.type = AnimatorParamType::Bool;
+        else if (type == "trigger")
+            p.type = AnimatorParamType::Trigger;
+        else if (type == "float")
+            p.type = AnimatorParamType::Float;
+        else if (type == "int")
+            p.type = AnimatorParamType::Int;
+        else
+            return fail("parameter '" + p.name + "': type must be bool, trigger, float or int, not '" + type +
+                        "'");
         if (pj.contains("default")) {
             const auto& d = pj["default"];
-            if (d.is_boolean()) p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-            else if (d.is_number()) p.defaultValue = d.get<float>();
-            else return fail("parameter '" + p.name + "': default must be a number or a bool");
+            if (d.is_boolean())
+                p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
+            else if (d.is_number())
+                p.defaultValue = d.get<float>();
+            else
+                return fail("parameter '" + p.name + "': default must be a number or a bool");
         }
         c->parameters.push_back(p);
     }
     if (!j.contains("states") || !j["states"].is_array() || j["states"].empty())
         return fail("needs a non-empty states array");
     for (const auto& sj : j["states"]) {
-        if (!sj.is_object() || !sj.contains("name") || !sj["name"].is_string()) return fail("a state needs a name");
+        if (!sj.is_object() || !sj.contains("name") || !sj["name"].is_string())
+            return fail("a state needs a name");
         AnimatorState s;
         s.name = sj["name"].get<std::string>();
         s.speed = sj.value("speed", 1.0f);
@@ -89,9 +102,11 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(
                     found = true;
                 }
             }
-            if (!found) return fail("transition " + t.from + " -> " + t.to + ": a condition names no parameter");
+            if (!found)
+                return fail("transition " + t.from + " -> " + t.to + ": a condition names no parameter");
             if (!c->parameter(cond.parameter))
-                return fail("transition " + t.from + " -> " + t.to + ": no parameter named '" + cond.parameter + "'");
+                return fail("transition " + t.from + " -> " + t.to + ": no parameter named '" +
+                            cond.parameter + "'");
             cond.threshold = cj.value("value", 0.0f);
             t.conditions.push_back(cond);
         }
@@ -107,17 +122,31 @@ void Animator::ensureStarted() const {
     rt_.time = 0.0f;
     rt_.state = nullptr;
     if (!controller) return;
-    for (const auto& p : controller->parameters) rt_.values.try_emplace(p.name, p.defaultValue);
-    rt_.state = controller->defaultState.empty() ? (controller->states.empty() ? nullptr : &controller->states[0])
-                                                 : controller->state(controller->defaultState);
+    for (const auto& p : controller->parameters)
+        rt_.values.try_emplace(p.name, p.defaultValue);
+    rt_.state = controller->defaultState.empty()
+                    ? (controller->states.empty() ? nullptr : &controller->states[0])
+                    : controller->state(controller->defaultState);
 }
 
-void Animator::setBool(const std::string& name, bool value) { setFloat(name, value ? 1.0f : 0.0f); }
-bool Animator::getBool(const std::string& name) const { return getFloat(name) != 0.0f; }
-void Animator::setTrigger(const std::string& name) { setFloat(name, 1.0f); }
-void Animator::resetTrigger(const std::string& name) { setFloat(name, 0.0f); }
-void Animator::setInteger(const std::string& name, int value) { setFloat(name, static_cast<float>(value)); }
-int Animator::getInteger(const std::string& name) const { return static_cast<int>(getFloat(name)); }
+void Animator::setBool(const std::string& name, bool value) {
+    setFloat(name, value ? 1.0f : 0.0f);
+}
+bool Animator::getBool(const std::string& name) const {
+    return getFloat(name) != 0.0f;
+}
+void Animator::setTrigger(const std::string& name) {
+    setFloat(name, 1.0f);
+}
+void Animator::resetTrigger(const std::string& name) {
+    setFloat(name, 0.0f);
+}
+void Animator::setInteger(const std::string& name, int value) {
+    setFloat(name, static_cast<float>(value));
+}
+int Animator::getInteger(const std::string& name) const {
+    return static_cast<int>(getFloat(name));
+}
 
 void Animator::setFloat(const std::string& name, float value) {
     ensureStarted();
@@ -134,7 +163,9 @@ float Animator::getFloat(const std::string& name) const {
     return it == rt_.values.end() ? 0.0f : it->second;
 }
 
-bool Animator::hasState(const std::string& stateName) const { return controller && controller->state(stateName); }
+bool Animator::hasState(const std::string& stateName) const {
+    return controller && controller->state(stateName);
+}
 
 const std::string& Animator::currentStateName() const {
     ensureStarted();
@@ -170,12 +201,24 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         const float v = getFloat(c.parameter);
         bool ok = false;
         switch (c.mode) {
-        case AnimatorCondition::Mode::If: ok = v != 0.0f; break;
-        case AnimatorCondition::Mode::IfNot: ok = v == 0.0f; break;
-        case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
-        case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
-        case AnimatorCondition::Mode::Equals: ok = v == c.threshold; break;
-        case AnimatorCondition::Mode::NotEqual: ok = v != c.threshold; break;
+        case AnimatorCondition::Mode::If:
+            ok = v != 0.0f;
+            break;
+        case AnimatorCondition::Mode::IfNot:
+            ok = v == 0.0f;
+            break;
+        case AnimatorCondition::Mode::Greater:
+            ok = v > c.threshold;
+            break;
+        case AnimatorCondition::Mode::Less:
+            ok = v < c.threshold;
+            break;
+        case AnimatorCondition::Mode::Equals:
+            ok = v == c.threshold;
+            break;
+        case AnimatorCondition::Mode::NotEqual:
+            ok = v != c.threshold;
+            break;
         }
         if (!ok) return false;
     }
@@ -189,10 +232,12 @@ void Animator::advance(float seconds) {
     rt_.time += seconds * speed * rt_.state->speed;
     // At most one transition per frame, so a cycle of always-true transitions cannot spin.
     for (const auto& t : controller->transitions) {
-        const bool fromHere = t.from.empty() || t.from == "Any" ? t.to != rt_.state->name : t.from == rt_.state->name;
+        const bool fromHere =
+            t.from.empty() || t.from == "Any" ? t.to != rt_.state->name : t.from == rt_.state->name;
         if (!fromHere || !conditionsHold(t)) continue;
         for (const auto& c : t.conditions)
-            if (const auto* p = controller->parameter(c.parameter); p && p->type == AnimatorParamType::Trigger)
+            if (const auto* p = controller->parameter(c.parameter);
+                p && p->type == AnimatorParamType::Trigger)
                 rt_.values[c.parameter] = 0.0f; // a trigger is used up by the transition it fires
         enter(controller->state(t.to));
         return;
@@ -200,6 +245,8 @@ void Animator::advance(float seconds) {
     if (rt_.state->clip) rt_.state->clip->apply(transform(), rt_.time);
 }
 
-void Animator::onUpdate() { advance(Time::deltaTime()); }
+void Animator::onUpdate() {
+    advance(Time::deltaTime());
+}
 
 } // namespace engine

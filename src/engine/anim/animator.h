@@ -59,8 +59,9 @@ public:
     //                         "hasExitTime": false, "exitTime": 1}]}
     // Conditions: {"if": P}, {"ifNot": P}, {"greater": P, "value": v}, {"less": P, "value": v},
     // {"equals": P, "value": v}, {"notEqual": P, "value": v}. Clips are looked up by name.
-    static std::shared_ptr<AnimatorController> fromJson(
-        const nlohmann::json& j, const std::vector<std::shared_ptr<const AnimationClip>>& clips, std::string& error);
+    static std::shared_ptr<AnimatorController>
+    fromJson(const nlohmann::json& j, const std::vector<std::shared_ptr<const AnimationClip>>& clips,
+             std::string& error);
 };
 
 class Animator : public Cloneable<Animator> {

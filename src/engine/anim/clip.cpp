@@ -13,9 +13,12 @@ namespace {
 
 const char* propertyName(AnimProperty p) {
     switch (p) {
-    case AnimProperty::Position: return "position";
-    case AnimProperty::Rotation: return "rotation";
-    default: return "scale";
+    case AnimProperty::Position:
+        return "position";
+    case AnimProperty::Rotation:
+        return "rotation";
+    default:
+        return "scale";
     }
 }
 
@@ -29,15 +32,19 @@ std::pair<std::size_t, float> locate(const std::vector<float>& times, float t) {
     return {i, span > 0.0f ? (t - times[i]) / span : 0.0f};
 }
 
-AnimationTrack makeTrack(const std::string& path, AnimProperty p, std::vector<std::pair<float, glm::vec3>> keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+AnimationTrack makeTrack(const std::string& path, AnimProperty p,
+                         std::vector<std::pair<float, glm::vec3>> keys) {
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     AnimationTrack t;
     t.path = path;
     t.property = p;
     for (const auto& [time, v] : keys) {
         t.times.push_back(time);
-        if (p == AnimProperty::Rotation) t.rotations.push_back(Transform::fromEuler(v));
-        else t.vectors.push_back(v);
+        if (p == AnimProperty::Rotation)
+            t.rotations.push_back(Transform::fromEuler(v));
+        else
+            t.vectors.push_back(v);
     }
     return t;
 }
@@ -52,11 +59,13 @@ float AnimationClip::duration() const {
     return d;
 }
 
-AnimationClip& AnimationClip::position(const std::string& path, std::vector<std::pair<float, glm::vec3>> keys) {
+AnimationClip& AnimationClip::position(const std::string& path,
+                                       std::vector<std::pair<float, glm::vec3>> keys) {
     tracks.push_back(makeTrack(path, AnimProperty::Position, std::move(keys)));
     return *this;
 }
-AnimationClip& AnimationClip::rotation(const std::string& path, std::vector<std::pair<float, glm::vec3>> keys) {
+AnimationClip& AnimationClip::rotation(const std::string& path,
+                                       std::vector<std::pair<float, glm::vec3>> keys) {
     tracks.push_back(makeTrack(path, AnimProperty::Rotation, std::move(keys)));
     return *this;
 }
@@ -81,8 +90,12 @@ void AnimationClip::apply(Transform& root, float time) const {
         const auto [i, f] = locate(track.times, t);
         const std::size_t j = std::min(i + 1, track.times.size() - 1);
         switch (track.property) {
-        case AnimProperty::Position: target->setLocalPosition(glm::mix(track.vectors[i], track.vectors[j], f)); break;
-        case AnimProperty::Scale: target->setLocalScale(glm::mix(track.vectors[i], track.vectors[j], f)); break;
+        case AnimProperty::Position:
+            target->setLocalPosition(glm::mix(track.vectors[i], track.vectors[j], f));
+            break;
+        case AnimProperty::Scale:
+            target->setLocalScale(glm::mix(track.vectors[i], track.vectors[j], f));
+            break;
         case AnimProperty::Rotation:
             target->setLocalRotation(glm::slerp(track.rotations[i], track.rotations[j], f));
             break;
@@ -99,7 +112,8 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& j, 
     if (!j.is_object()) return fail("is not a JSON object");
     if (j.contains("name") && j["name"].is_string()) clip->name = j["name"].get<std::string>();
     if (j.contains("length")) {
-        if (!j["length"].is_number() || j["length"].get<double>() < 0) return fail("length must be a number >= 0");
+        if (!j["length"].is_number() || j["length"].get<double>() < 0)
+            return fail("length must be a number >= 0");
         clip->length = j["length"].get<float>();
     }
     if (j.contains("loop")) {
@@ -112,15 +126,21 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& j, 
         const std::string path = tj.value("path", "");
         const std::string prop = tj.value("property", "");
         AnimProperty p;
-        if (prop == "position") p = AnimProperty::Position;
-        else if (prop == "rotation") p = AnimProperty::Rotation;
-        else if (prop == "scale") p = AnimProperty::Scale;
-        else return fail("track '" + path + "': property must be position, rotation or scale, not '" + prop + "'");
+        if (prop == "position")
+            p = AnimProperty::Position;
+        else if (prop == "rotation")
+            p = AnimProperty::Rotation;
+        else if (prop == "scale")
+            p = AnimProperty::Scale;
+        else
+            return fail("track '" + path + "': property must be position, rotation or scale, not '" + prop +
+                        "'");
         if (!tj.contains("keys") || !tj["keys"].is_array() || tj["keys"].empty())
             return fail("track '" + path + "' " + prop + ": needs a non-empty keys array");
         std::vector<std::pair<float, glm::vec3>> keys;
         for (const auto& k : tj["keys"]) {
-            if (!k.is_array() || k.size() != 4 || !std::all_of(k.begin(), k.end(), [](const auto& x) { return x.is_number(); }))
+            if (!k.is_array() || k.size() != 4 ||
+                !std::all_of(k.begin(), k.end(), [](const auto& x) { return x.is_number(); }))
                 return fail("track '" + path + "' " + prop + ": a key must be [time, x, y, z]");
             keys.push_back({k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}});
         }
@@ -134,7 +154,8 @@ nlohmann::json AnimationClip::toJson() const {
     for (const auto& t : tracks) {
         nlohmann::json keys = nlohmann::json::array();
         for (std::size_t i = 0; i < t.times.size(); ++i) {
-            const glm::vec3 v = t.property == AnimProperty::Rotation ? Transform::toEuler(t.rotations[i]) : t.vectors[i];
+            const glm::vec3 v =
+                t.property == AnimProperty::Rotation ? Transform::toEuler(t.rotations[i]) : t.vectors[i];
             keys.push_back({t.times[i], v.x, v.y, v.z});
         }
         j["tracks"].push_back({{"path", t.path}, {"property", propertyName(t.property)}, {"keys", keys}});

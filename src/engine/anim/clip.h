@@ -23,9 +23,9 @@ enum class AnimProperty { Position, Rotation, Scale };
 struct AnimationTrack {
     std::string path; // "" = the animated object itself, "A/B" = a descendant by names
     AnimProperty property = AnimProperty::Position;
-    std::vector<float> times;          // ascending
-    std::vector<glm::vec3> vectors;    // position and scale keys
-    std::vector<glm::quat> rotations;  // rotation keys
+    std::vector<float> times;         // ascending
+    std::vector<glm::vec3> vectors;   // position and scale keys
+    std::vector<glm::quat> rotations; // rotation keys
 };
 
 class AnimationClip {

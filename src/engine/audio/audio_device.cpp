@@ -31,4 +31,15 @@ const VoiceState* AudioDevice::voice(int id) const {
     return it == voices_.end() ? nullptr : &it->second;
 }
 
+AudioDevice::Output AudioDevice::output(int id) const {
+    const VoiceState* v = voice(id);
+    if (!v || !v->clip) return Output::None;
+    return v->paused ? Output::Held : Output::Sounding;
+}
+
+double AudioDevice::outputPosition(int id) const {
+    const VoiceState* v = voice(id);
+    return v ? v->position : 0.0;
+}
+
 } // namespace engine

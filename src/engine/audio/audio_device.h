@@ -39,6 +39,12 @@ public:
     const VoiceState* voice(int id) const;
     std::size_t voiceCount() const { return voices_.size(); }
 
+    // What the output itself is doing with a voice: sounding, held, or neither (finished or
+    // never started), and where it is. The silent device reports what it was told.
+    enum class Output { None, Sounding, Held };
+    virtual Output output(int id) const;
+    virtual double outputPosition(int id) const;
+
     virtual void setListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) = 0;
     virtual void setMasterGain(float gain) = 0;
     // Read back from the output itself (the OpenAL listener gain on the real device).

@@ -34,12 +34,14 @@ void AudioSource::play() {
         if (auto* audio = AudioSystem::current()) audio->add(*this);
     }
     playing_ = clip && clip->valid();
+    playingClip_ = playing_ ? clip : nullptr;
     paused_ = false;
     position_ = 0.0;
     seek_ = true;
 }
 
 void AudioSource::stop() {
+    playingClip_ = nullptr;
     playing_ = false;
     paused_ = false;
     position_ = 0.0;
@@ -85,6 +87,7 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() {
+    playingClip_ = nullptr;
     playing_ = false;
     paused_ = false;
     position_ = 0.0;

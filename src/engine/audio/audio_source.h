@@ -19,7 +19,8 @@ public:
     AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
-    // Authored fields.
+    // Authored fields. Putting another clip in stops the playback, as a designer expects
+    // ("put the click in and play it").
     AudioClipPtr clip;
     float volume = 1.0f; // 0 to 1
     bool loop = false;
@@ -28,6 +29,7 @@ public:
     // Keeps playing through the global pause (menu clicks on a paused screen).
     bool ignoreListenerPause = false;
     // 0: heard flat, wherever it is; 1: placed in the world and rolled off with distance.
+    // The roll-off blends in between; the sound is panned from its place above 0.5.
     float spatialBlend = 0.0f;
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
@@ -44,8 +46,8 @@ public:
     void pause();
     void unPause();
     // Playing and not paused by pause(); stays true through the global pause.
-    bool isPlaying() const { return playing_ && !paused_; }
-    bool isPaused() const { return playing_ && paused_; }
+    bool isPlaying() const { return playing_ && !paused_ && clip == playingClip_; }
+    bool isPaused() const { return playing_ && paused_ && clip == playingClip_; }
     // Playback position in seconds; writing moves the playback (kept within the clip).
     double time() const { return position_; }
     void setTime(double seconds);
@@ -63,6 +65,7 @@ private:
     void detach();
 
     float pitch_ = 1.0f;
+    AudioClipPtr playingClip_;
     bool playing_ = false;
     bool paused_ = false;
     bool seek_ = false;

@@ -90,21 +90,22 @@ void AudioSystem::setVolume(float volume) {
 }
 
 void AudioSystem::advance(AudioSource& s, double realSeconds) {
+    if (s.playing_ && s.clip != s.playingClip_) stopTracking(s);
     if (!s.playing_ || s.paused_ || (paused_ && !s.ignoreListenerPause)) return;
-    if (!s.clip || !s.clip->valid()) {
-        s.playing_ = false;
-        s.position_ = 0.0;
-        return;
-    }
     const double length = s.clip->length();
     s.position_ += realSeconds * std::max(0.0f, s.pitch_);
     if (s.position_ < length) return;
-    if (s.loop) {
+    if (s.loop)
         s.position_ = std::fmod(s.position_, length);
-    } else {
-        s.playing_ = false;
-        s.position_ = 0.0;
-    }
+    else
+        stopTracking(s);
+}
+
+void AudioSystem::stopTracking(AudioSource& s) {
+    s.playing_ = false;
+    s.paused_ = false;
+    s.position_ = 0.0;
+    s.playingClip_ = nullptr;
 }
 
 void AudioSystem::frameBegin() {
@@ -114,6 +115,7 @@ void AudioSystem::frameBegin() {
 }
 
 void AudioSystem::sync(AudioSource& s, const glm::vec3& listenerPos) {
+    if (s.playing_ && s.clip != s.playingClip_) stopTracking(s);
     if (!s.playing_) {
         release(s);
         return;
@@ -154,9 +156,7 @@ void AudioSystem::frameEnd() {
 void AudioSystem::sceneUnloading(Scene& scene) {
     for (AudioSource* s : sources_) {
         if (s->gameObject().scene() != &scene) continue;
-        s->playing_ = false;
-        s->paused_ = false;
-        s->position_ = 0.0;
+        stopTracking(*s);
         release(*s);
     }
 }

@@ -51,6 +51,7 @@ public:
 
 private:
     void advance(AudioSource& s, double realSeconds);
+    static void stopTracking(AudioSource& s);
     void sync(AudioSource& s, const glm::vec3& listenerPos);
 
     Engine& engine_;

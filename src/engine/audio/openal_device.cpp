@@ -62,6 +62,28 @@ public:
         return g;
     }
 
+    Output output(int id) const override {
+        auto it = sources_.find(id);
+        if (it == sources_.end()) return Output::None;
+        makeCurrent();
+        ALint state = 0;
+        alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) return Output::Sounding;
+        if (state == AL_PAUSED) return Output::Held;
+        // Started while held: OpenAL keeps it initial, waiting at its offset.
+        const VoiceState* v = voice(id);
+        return state == AL_INITIAL && v && v->paused ? Output::Held : Output::None;
+    }
+    double outputPosition(int id) const override {
+        auto it = sources_.find(id);
+        const VoiceState* v = voice(id);
+        if (it == sources_.end() || !v || !v->clip) return 0.0;
+        makeCurrent();
+        ALint frames = 0;
+        alGetSourcei(it->second, AL_SAMPLE_OFFSET, &frames);
+        return double(frames) / v->clip->frequency();
+    }
+
     void housekeeping() override {
         makeCurrent();
         for (auto it = buffers_.begin(); it != buffers_.end();) {

@@ -83,8 +83,12 @@ AudioClipPtr AudioClips::get(const std::string& name) {
 }
 
 void AudioClips::prepare(const std::vector<std::string>& names) {
+    // One thread per sound: the long music loops then cost no more than the longest one.
+    std::vector<std::future<AudioClipPtr>> jobs;
     for (const auto& n : names)
-        get(n);
+        jobs.push_back(std::async(std::launch::async, [n] { return get(n); }));
+    for (auto& j : jobs)
+        j.get();
 }
 
 bool AudioClips::cached(const std::string& name) {

@@ -26,7 +26,7 @@ public:
     // The clip of a registered recipe, built on first use; null (with an error logged once)
     // for an unknown name.
     static AudioClipPtr get(const std::string& name);
-    // Builds several now (background preparation), so later get() calls are instant.
+    // Builds several now, side by side (background preparation), so later get() calls are instant.
     static void prepare(const std::vector<std::string>& names);
     static bool cached(const std::string& name);
     // Forgets every built clip (sources keep theirs).

@@ -112,33 +112,42 @@ void renderNote(const SynthRecipe& r, const SynthLayer& L, const SynthNote& note
         double freq = f0;
         double phase = u == 0 ? 0.0 : 0.5 * (hashNoise(L.seed + 101u * u, 7) + 1.0);
         const std::uint32_t noiseSeed = L.seed + 7919u * std::uint32_t(u);
-        for (std::size_t i = 0; i < count; ++i) {
-            std::int64_t idx = first + std::int64_t(i);
-            if (r.loop)
-                idx = ((idx % std::int64_t(N)) + std::int64_t(N)) % std::int64_t(N);
-            else if (idx >= std::int64_t(N))
-                break;
-            if (idx < 0) continue;
-            const double t = double(i) / rate;
-            const double clipT = double(idx) / rate;
-            const double level = drone ? 1.0 : env.at(t, gate);
-            double f = freq;
-            if (L.vibratoDepth != 0.0 && vibRate > 0.0)
-                f *= std::pow(2.0, L.vibratoDepth * std::sin(kTwoPi * vibRate * clipT) / 12.0);
+        const std::int64_t n = std::int64_t(N);
+        std::size_t i = 0;
+        if (!r.loop && first < 0) i = std::size_t(-first);
+        std::int64_t idx = r.loop ? ((first + std::int64_t(i)) % n + n) % n : first + std::int64_t(i);
+        const bool vibrato = L.vibratoDepth != 0.0 && vibRate > 0.0;
+        const bool tremolo = L.tremoloDepth > 0.0 && tremRate > 0.0;
+        const double duty = std::clamp(L.duty, 0.01, 0.99);
+        const double scale = note.velocity * voiceScale;
+        // Vibrato and tremolo move slowly: their factors are refreshed every few samples.
+        constexpr std::size_t kControlEvery = 32;
+        double vibFactor = 1.0, tremFactor = 1.0;
+        for (; i < count; ++i, ++idx) {
+            if (idx >= n) {
+                if (!r.loop) break;
+                idx = 0;
+            }
+            if ((vibrato || tremolo) && i % kControlEvery == 0) {
+                const double clipT = double(idx) / rate;
+                if (vibrato)
+                    vibFactor = std::exp2(L.vibratoDepth * std::sin(kTwoPi * vibRate * clipT) / 12.0);
+                if (tremolo)
+                    tremFactor = 1.0 - L.tremoloDepth * 0.5 * (1.0 - std::cos(kTwoPi * tremRate * clipT));
+            }
+            const double level = drone ? 1.0 : env.at(double(i) / rate, gate);
             double v;
             if (L.wave == Waveform::Noise) {
                 const std::uint64_t k =
                     L.noiseRate > 0.0 ? std::uint64_t(double(idx) * L.noiseRate / rate) : std::uint64_t(idx);
                 v = hashNoise(noiseSeed, k);
             } else {
-                const double dt = std::min(0.5, f / rate);
-                v = oscillator(L.wave, phase, dt, std::clamp(L.duty, 0.01, 0.99));
-                phase += f / rate;
-                phase -= std::floor(phase);
+                const double step = freq * vibFactor / rate;
+                v = oscillator(L.wave, phase, std::min(0.5, step), duty);
+                phase += step;
+                if (phase >= 1.0) phase -= std::floor(phase);
             }
-            if (L.tremoloDepth > 0.0 && tremRate > 0.0)
-                v *= 1.0 - L.tremoloDepth * 0.5 * (1.0 - std::cos(kTwoPi * tremRate * clipT));
-            out[std::size_t(idx)] += float(v * level * note.velocity * voiceScale);
+            out[std::size_t(idx)] += float(v * level * tremFactor * scale);
             if (double(i) < sweepSamples) freq *= ratio;
         }
     }
@@ -158,7 +167,7 @@ void applyFilter(const SynthRecipe& r, const SynthFilter& f, std::vector<float>&
     for (int pass = 0; pass < passes; ++pass) {
         const bool write = pass == passes - 1;
         for (std::size_t i = 0; i < N; ++i) {
-            if (i % 16 == 0) {
+            if (i == 0 || (c1 != c0 && i % 16 == 0)) {
                 const double cutoff = c0 * std::pow(c1 / c0, double(i) / double(N));
                 g = std::tan(std::numbers::pi * cutoff / rate);
                 a1 = 1.0 / (1.0 + g * (g + k));

@@ -11,33 +11,50 @@ namespace engine {
 
 namespace {
 
-int g_sdlUsers = 0;
+// SDL video stays up once started: shutting it down unloads the GL driver, and leak
+// reports from an unloaded driver can no longer be told apart from ours.
+bool g_sdlStarted = false;
 
 std::string keyName(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
     if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
     if (k >= SDLK_F1 && k <= SDLK_F12) return "F" + std::to_string(1 + (k - SDLK_F1));
     switch (k) {
-    case SDLK_SPACE: return "Space";
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_RETURN: return "Return";
-    case SDLK_LEFT: return "LeftArrow";
-    case SDLK_RIGHT: return "RightArrow";
-    case SDLK_UP: return "UpArrow";
-    case SDLK_DOWN: return "DownArrow";
-    case SDLK_LSHIFT: return "LeftShift";
-    case SDLK_TAB: return "Tab";
-    case SDLK_BACKSPACE: return "Backspace";
-    default: return {};
+    case SDLK_SPACE:
+        return "Space";
+    case SDLK_ESCAPE:
+        return "Escape";
+    case SDLK_RETURN:
+        return "Return";
+    case SDLK_LEFT:
+        return "LeftArrow";
+    case SDLK_RIGHT:
+        return "RightArrow";
+    case SDLK_UP:
+        return "UpArrow";
+    case SDLK_DOWN:
+        return "DownArrow";
+    case SDLK_LSHIFT:
+        return "LeftShift";
+    case SDLK_TAB:
+        return "Tab";
+    case SDLK_BACKSPACE:
+        return "Backspace";
+    default:
+        return {};
     }
 }
 
 int mouseButton(Uint8 b) {
     switch (b) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -54,11 +71,17 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::string& error) {
-    if (g_sdlUsers == 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
+    if (!g_sdlStarted) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            error = std::string("cannot load OpenGL: ") + SDL_GetError();
+            return nullptr;
+        }
+        g_sdlStarted = true;
     }
-    ++g_sdlUsers;
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     SDL_GL_ResetAttributes();
     if (o.gles) {
@@ -101,7 +124,6 @@ SdlBackend::~SdlBackend() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (gl::profile() == profile_) gl::setProfile(gl::Profile::None);
-    if (--g_sdlUsers == 0) SDL_Quit();
 }
 
 double SdlBackend::frameSeconds() {
@@ -115,9 +137,12 @@ void SdlBackend::pumpEvents(Engine& engine) {
     SDL_Event e;
     const int height = drawableSize().y;
     while (SDL_PollEvent(&e)) {
-        for (auto& listener : eventListeners) listener(e);
+        for (auto& listener : eventListeners)
+            listener(e);
         switch (e.type) {
-        case SDL_QUIT: engine.requestQuit(0); break;
+        case SDL_QUIT:
+            engine.requestQuit(0);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
@@ -144,12 +169,15 @@ void SdlBackend::pumpEvents(Engine& engine) {
             if (b >= 0) Input::setMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 }
 
-void SdlBackend::present() { SDL_GL_SwapWindow(window_); }
+void SdlBackend::present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 glm::ivec2 SdlBackend::drawableSize() const {
     int w = 0, h = 0;
@@ -158,24 +186,26 @@ glm::ivec2 SdlBackend::drawableSize() const {
 }
 
 void SdlBackend::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
-    else Log::warning(std::string("Fullscreen switch failed: ") + SDL_GetError());
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
+    else
+        Log::warning(std::string("Fullscreen switch failed: ") + SDL_GetError());
 }
 
 namespace {
 
-const OptionRegistration windowOption{{"--window", "WxH", "window size in pixels (default 1280x720)",
-                                       [](const std::string& v) {
-                                           int w, h;
-                                           return parseWindowSize(v, w, h)
-                                                      ? std::string()
-                                                      : "--window wants WIDTHxHEIGHT, for example 1280x720";
-                                       }}};
+const OptionRegistration windowOption{
+    {"--window", "WxH", "window size in pixels (default 1280x720)", [](const std::string& v) {
+         int w, h;
+         return parseWindowSize(v, w, h) ? std::string()
+                                         : "--window wants WIDTHxHEIGHT, for example 1280x720";
+     }}};
 const OptionRegistration glesOption{{"--gles", "", "draw with an OpenGL ES 3.0 context", nullptr}};
 
 struct RegisterFactory {
     RegisterFactory() {
-        WindowFactory::create = [](const LaunchOptions& launch, std::string& error) -> std::unique_ptr<Backend> {
+        WindowFactory::create = [](const LaunchOptions& launch,
+                                   std::string& error) -> std::unique_ptr<Backend> {
             WindowOptions o;
             if (launch.has("--window")) parseWindowSize(launch.get("--window"), o.width, o.height);
             o.gles = launch.has("--gles");

@@ -47,9 +47,11 @@ bool Input::loadBindings(const std::string& text, const std::string& origin, std
                 if (!a.is_object()) throw std::runtime_error("axis \"" + name + "\" must be an object");
                 ParsedAxis p;
                 if (a.contains("keys")) {
-                    if (!a["keys"].is_array()) throw std::runtime_error("axis \"" + name + "\": \"keys\" must be a list");
+                    if (!a["keys"].is_array())
+                        throw std::runtime_error("axis \"" + name + "\": \"keys\" must be a list");
                     for (auto& pair : a["keys"]) {
-                        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+                        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() ||
+                            !pair[1].is_string())
                             throw std::runtime_error("axis \"" + name +
                                                      "\": each key binding is [\"negative\", \"positive\"]");
                         p.keys.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
@@ -57,7 +59,8 @@ bool Input::loadBindings(const std::string& text, const std::string& origin, std
                 }
                 if (a.contains("gamepad")) {
                     const auto& g = a["gamepad"];
-                    if (!g.is_object()) throw std::runtime_error("axis \"" + name + "\": \"gamepad\" must be an object");
+                    if (!g.is_object())
+                        throw std::runtime_error("axis \"" + name + "\": \"gamepad\" must be an object");
                     p.hasGamepad = true;
                     p.gamepad.axis = name;
                     p.gamepad.stick = str(g, "stick");
@@ -65,7 +68,8 @@ bool Input::loadBindings(const std::string& text, const std::string& origin, std
                     p.gamepad.positiveButton = str(g, "positive");
                     if (g.contains("invert")) {
                         if (!g["invert"].is_boolean())
-                            throw std::runtime_error("axis \"" + name + "\": \"invert\" must be true or false");
+                            throw std::runtime_error("axis \"" + name +
+                                                     "\": \"invert\" must be true or false");
                         p.gamepad.invert = g["invert"].get<bool>();
                     }
                 }
@@ -121,7 +125,8 @@ namespace {
 
 StartupRegistration g_bindings{{"input bindings", -50, [](Engine&, const LaunchOptions& o) {
                                     loadBindingsFile(FLIP_SOURCE_DIR "/content/input/bindings.json", false);
-                                    if (!o.saveDir.empty()) loadBindingsFile(o.saveDir + "/config.json", true);
+                                    if (!o.saveDir.empty())
+                                        loadBindingsFile(o.saveDir + "/config.json", true);
                                     return true;
                                 }}};
 

@@ -74,8 +74,10 @@ void updateGamepadAxes() {
             const SDL_GameControllerButton bt = SDL_GameControllerGetButtonFromString(name.c_str());
             return bt != SDL_CONTROLLER_BUTTON_INVALID && SDL_GameControllerGetButton(c, bt);
         };
-        if (held(b.positiveButton)) v = 1.0f;
-        else if (held(b.negativeButton)) v = -1.0f;
+        if (held(b.positiveButton))
+            v = 1.0f;
+        else if (held(b.negativeButton))
+            v = -1.0f;
         Input::setAxisSource(b.axis, "gamepad", std::clamp(v, -1.0f, 1.0f));
     }
 }
@@ -87,7 +89,8 @@ int smallFingerId(SDL_FingerID f) {
     int id = 0;
     for (bool used = true; used; ++id) {
         used = false;
-        for (const auto& [k, v] : ids) used = used || v == id;
+        for (const auto& [k, v] : ids)
+            used = used || v == id;
         if (!used) break;
     }
     ids[f] = id;
@@ -106,8 +109,10 @@ void fingerEvent(const SDL_TouchFingerEvent& e, Uint32 type) {
         t.fingerId = id;
         t.position = pos;
         t.phase = TouchPhase::Began;
-        if (it != list.end()) *it = t;
-        else list.push_back(t);
+        if (it != list.end())
+            *it = t;
+        else
+            list.push_back(t);
     } else if (it != list.end()) {
         it->deltaPosition += pos - it->position;
         it->position = pos;
@@ -128,25 +133,44 @@ std::string inputKeyName(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, char('0' + (k - SDLK_0)));
     if (k >= SDLK_F1 && k <= SDLK_F12) return "F" + std::to_string(1 + (k - SDLK_F1));
     switch (k) {
-    case SDLK_SPACE: return "Space";
-    case SDLK_RETURN: return "Return";
-    case SDLK_KP_ENTER: return "KeypadEnter";
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_AC_BACK: return "Escape"; // a phone's back key
-    case SDLK_TAB: return "Tab";
-    case SDLK_BACKSPACE: return "Backspace";
-    case SDLK_DELETE: return "Delete";
-    case SDLK_LEFT: return "LeftArrow";
-    case SDLK_RIGHT: return "RightArrow";
-    case SDLK_UP: return "UpArrow";
-    case SDLK_DOWN: return "DownArrow";
-    case SDLK_LSHIFT: return "LeftShift";
-    case SDLK_RSHIFT: return "RightShift";
-    case SDLK_LCTRL: return "LeftControl";
-    case SDLK_RCTRL: return "RightControl";
-    case SDLK_LALT: return "LeftAlt";
-    case SDLK_RALT: return "RightAlt";
-    default: return "";
+    case SDLK_SPACE:
+        return "Space";
+    case SDLK_RETURN:
+        return "Return";
+    case SDLK_KP_ENTER:
+        return "KeypadEnter";
+    case SDLK_ESCAPE:
+        return "Escape";
+    case SDLK_AC_BACK:
+        return "Escape"; // a phone's back key
+    case SDLK_TAB:
+        return "Tab";
+    case SDLK_BACKSPACE:
+        return "Backspace";
+    case SDLK_DELETE:
+        return "Delete";
+    case SDLK_LEFT:
+        return "LeftArrow";
+    case SDLK_RIGHT:
+        return "RightArrow";
+    case SDLK_UP:
+        return "UpArrow";
+    case SDLK_DOWN:
+        return "DownArrow";
+    case SDLK_LSHIFT:
+        return "LeftShift";
+    case SDLK_RSHIFT:
+        return "RightShift";
+    case SDLK_LCTRL:
+        return "LeftControl";
+    case SDLK_RCTRL:
+        return "RightControl";
+    case SDLK_LALT:
+        return "LeftAlt";
+    case SDLK_RALT:
+        return "RightAlt";
+    default:
+        return "";
     }
 }
 
@@ -156,7 +180,8 @@ void initInputDevices() {
     s.initialised = true;
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (!SDL_WasInit(SDL_INIT_SENSOR)) SDL_InitSubSystem(SDL_INIT_SENSOR);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) openController(i);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        openController(i);
     for (int i = 0; i < SDL_NumSensors(); ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
             if (SDL_Sensor* sensor = SDL_SensorOpen(i)) s.sensors.push_back(sensor);
@@ -169,7 +194,8 @@ void handleInputEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
-        if (auto name = inputKeyName(e.key.keysym.sym); !name.empty()) Input::setKey(name, e.type == SDL_KEYDOWN);
+        if (auto name = inputKeyName(e.key.keysym.sym); !name.empty())
+            Input::setKey(name, e.type == SDL_KEYDOWN);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break; // fingers arrive as touches
@@ -185,9 +211,12 @@ void handleInputEvent(const SDL_Event& e) {
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: fingerEvent(e.tfinger, e.type); break;
+    case SDL_FINGERUP:
+        fingerEvent(e.tfinger, e.type);
+        break;
     case SDL_CONTROLLERDEVICEADDED:
-        if (!sst().controllers.count(SDL_JoystickGetDeviceInstanceID(e.cdevice.which))) openController(e.cdevice.which);
+        if (!sst().controllers.count(SDL_JoystickGetDeviceInstanceID(e.cdevice.which)))
+            openController(e.cdevice.which);
         break;
     case SDL_CONTROLLERDEVICEREMOVED: {
         auto& cs = sst().controllers;
@@ -200,12 +229,14 @@ void handleInputEvent(const SDL_Event& e) {
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-        if (firstController() && e.cbutton.which ==
-                                     SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(firstController())))
+        if (firstController() &&
+            e.cbutton.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(firstController())))
             Input::setJoystickButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
         updateGamepadAxes();
         break;
-    case SDL_CONTROLLERAXISMOTION: updateGamepadAxes(); break;
+    case SDL_CONTROLLERAXISMOTION:
+        updateGamepadAxes();
+        break;
     case SDL_SENSORUPDATE:
         // SDL reports m/s^2; the game reads acceleration in g like a phone's accelerometer.
         Input::setAcceleration(glm::vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]) /
@@ -214,9 +245,10 @@ void handleInputEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Input::setOrientation(e.window.data2 > e.window.data1 ? ScreenOrientation::Portrait
-                                                                   : ScreenOrientation::LandscapeLeft);
+                                                                  : ScreenOrientation::LandscapeLeft);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

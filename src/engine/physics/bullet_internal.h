@@ -17,11 +17,21 @@
 
 namespace engine {
 
-inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 toGlm(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat toGlm(const btQuaternion& q) { return glm::quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
-inline btTransform toBt(const glm::vec3& p, const glm::quat& q) { return btTransform(toBt(q), toBt(p)); }
+inline btVector3 toBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 toGlm(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline btQuaternion toBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+    return glm::quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
+}
+inline btTransform toBt(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
 // Broadphase groups: which kinds of object may meet at all.
 enum PhysicsGroup : int {
@@ -40,9 +50,9 @@ struct ObjectTag {
 
 struct ColliderRuntime {
     PhysicsWorldImpl* world = nullptr;
-    int id = 0;                  // stable, in order of registration: keeps events deterministic
-    bool placed = false;         // holds a place in the world (own object or a body's compound)
-    Rigidbody* body = nullptr;   // the body it belongs to
+    int id = 0;                // stable, in order of registration: keeps events deterministic
+    bool placed = false;       // holds a place in the world (own object or a body's compound)
+    Rigidbody* body = nullptr; // the body it belongs to
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::vector<btScalar> meshVertices;
@@ -95,7 +105,8 @@ struct PairState {
 
 class FlipDispatcher : public btCollisionDispatcher {
 public:
-    FlipDispatcher(btCollisionConfiguration* config, PhysicsWorldImpl* w) : btCollisionDispatcher(config), world(w) {}
+    FlipDispatcher(btCollisionConfiguration* config, PhysicsWorldImpl* w)
+        : btCollisionDispatcher(config), world(w) {}
     PhysicsWorldImpl* world;
 };
 

@@ -61,7 +61,7 @@ void Collider::setRollingFriction(float f) {
 Rigidbody* Collider::attachedRigidbody() const {
     auto* rt = rt_.get();
     if (!rt || !rt->world) return nullptr;
-    if (!rt->placed) rt->world->syncStructure();
+    rt->world->syncStructure(); // a body added since the last step takes it over
     return rt->placed ? rt->body : nullptr;
 }
 

@@ -12,9 +12,13 @@ void Joint::onDisable() {
     if (auto* rt = rt_.get(); rt && rt->world) rt->world->removeJoint(*this);
 }
 
-void Joint::onDestroy() { onDisable(); }
+void Joint::onDestroy() {
+    onDisable();
+}
 
-bool Joint::isActive() const { return rt_ && rt_->constraint != nullptr; }
+bool Joint::isActive() const {
+    return rt_ && rt_->constraint != nullptr;
+}
 
 void Joint::rebuild() {
     if (auto* rt = rt_.get(); rt && rt->world) rt->world->destroyConstraint(*this);
@@ -30,7 +34,8 @@ void ConfigurableJoint::setTargetPosition(const glm::vec3& p) {
     targetPosition_ = p;
     if (auto* rt = runtime(); rt && rt->constraint) {
         auto* c = static_cast<btGeneric6DofSpring2Constraint*>(rt->constraint.get());
-        for (int i = 0; i < 3; ++i) c->setEquilibriumPoint(i, p[i]);
+        for (int i = 0; i < 3; ++i)
+            c->setEquilibriumPoint(i, p[i]);
         c->getRigidBodyA().activate(true);
         c->getRigidBodyB().activate(true);
     }
@@ -40,7 +45,8 @@ void ConfigurableJoint::setTargetAngles(const glm::vec3& degrees) {
     targetAngles_ = degrees;
     if (auto* rt = runtime(); rt && rt->constraint) {
         auto* c = static_cast<btGeneric6DofSpring2Constraint*>(rt->constraint.get());
-        for (int i = 0; i < 3; ++i) c->setEquilibriumPoint(i + 3, glm::radians(degrees[i]));
+        for (int i = 0; i < 3; ++i)
+            c->setEquilibriumPoint(i + 3, -glm::radians(degrees[i]));
         c->getRigidBodyA().activate(true);
         c->getRigidBodyB().activate(true);
     }

@@ -79,7 +79,8 @@ struct JointDrive {
 
 // Six degrees of freedom, each locked, limited or free, with spring drives. The axes are
 // `axis` (x) and `secondaryAxis` (y) of the joint object. targetPosition is where the drives
-// pull this body, as an offset from its pose at creation in the connected body's frame.
+// pull this body, as an offset from its pose at creation in the connected body's frame;
+// targetAngles and the angular limits are this body's right-handed turn about those axes.
 class ConfigurableJoint : public Cloneable<ConfigurableJoint, Joint> {
 public:
     glm::vec3 secondaryAxis{0.0f, 1.0f, 0.0f};

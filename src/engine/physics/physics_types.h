@@ -41,7 +41,7 @@ enum : unsigned {
 
 struct ContactPoint {
     glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f}; // points from the other collider toward this one
+    glm::vec3 normal{0.0f};  // points from the other collider toward this one
     float separation = 0.0f; // negative while penetrating
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/render/render_hooks.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,7 +13,8 @@ namespace {
 // Layer switches and pair ignores change at run time (the bike turns them on and off), so
 // they are checked for every overlapping pair on every internal step rather than cached in
 // the broadphase. A pair that stops colliding loses its contact points at once.
-void filteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void filteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                          const btDispatcherInfo& info) {
     auto& d = static_cast<FlipDispatcher&>(dispatcher);
     auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -20,7 +22,8 @@ void filteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
         if (pair.m_algorithm) {
             btManifoldArray manifolds;
             pair.m_algorithm->getAllContactManifolds(manifolds);
-            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+            for (int i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
         }
         return;
     }
@@ -36,33 +39,64 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& e)
     : engine(e), dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(toBt(gravity));
     world.getSolverInfo().m_numIterations = settings.solverIterations;
+    // Push bodies out of the ground by position only: correcting penetration through
+    // velocity is what makes hard landings bounce.
+    world.getSolverInfo().m_splitImpulse = 1;
+    world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     dispatcher.setNearCallback(&filteredNearCallback);
+    world.setForceUpdateAllAabbs(false);
     layerCollides.fill(0xffffffffu);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
     // Anything still registered (components that outlive the engine's teardown) lets go of
     // this world so it never reaches back into it.
-    for (Joint* j : std::vector<Joint*>(joints)) removeJoint(*j);
-    for (Rigidbody* rb : std::vector<Rigidbody*>(bodies)) removeBody(*rb);
-    for (Collider* c : std::vector<Collider*>(colliders)) removeCollider(*c);
+    for (Joint* j : std::vector<Joint*>(joints))
+        removeJoint(*j);
+    for (Rigidbody* rb : std::vector<Rigidbody*>(bodies))
+        removeBody(*rb);
+    for (Collider* c : std::vector<Collider*>(colliders))
+        removeCollider(*c);
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorldImpl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorldImpl>(engine)) {
+    // Moving bodies are drawn between their last two simulated poses, so a 50 Hz simulation
+    // looks smooth at any frame rate. Kinematic bodies are drawn where their transform is.
+    if (!RenderHooks::renderPose)
+        RenderHooks::renderPose = [](const GameObject& go, glm::vec3& position, glm::quat& rotation) {
+            const Rigidbody* rb = go.getComponent<Rigidbody>();
+            if (!rb || rb->isKinematic() || !rb->runtime() || !rb->runtime()->built) return false;
+            const Pose pose = rb->interpolatedPose(Physics::interpolationAlpha());
+            position = pose.position;
+            rotation = pose.rotation;
+            return true;
+        };
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::physicsStep(double dt) { impl_->step(dt); }
+void PhysicsWorld::physicsStep(double dt) {
+    impl_->step(dt);
+}
 
 void PhysicsWorld::shutdown() {
     auto& w = *impl_;
-    for (Joint* j : std::vector<Joint*>(w.joints)) w.removeJoint(*j);
-    for (Rigidbody* rb : std::vector<Rigidbody*>(w.bodies)) w.removeBody(*rb);
-    for (Collider* c : std::vector<Collider*>(w.colliders)) w.removeCollider(*c);
+    for (Joint* j : std::vector<Joint*>(w.joints))
+        w.removeJoint(*j);
+    for (Rigidbody* rb : std::vector<Rigidbody*>(w.bodies))
+        w.removeBody(*rb);
+    for (Collider* c : std::vector<Collider*>(w.colliders))
+        w.removeCollider(*c);
 }
 
-PhysicsSettings& PhysicsWorld::settings() { return impl_->settings; }
-int PhysicsWorld::bodyCount() const { return int(impl_->bodies.size()); }
-int PhysicsWorld::contactPairCount() const { return int(impl_->previousPairs.size()); }
+PhysicsSettings& PhysicsWorld::settings() {
+    return impl_->settings;
+}
+int PhysicsWorld::bodyCount() const {
+    return int(impl_->bodies.size());
+}
+int PhysicsWorld::contactPairCount() const {
+    return int(impl_->previousPairs.size());
+}
 
 PhysicsWorld& PhysicsWorld::current() {
     auto* w = Engine::current().subsystem<PhysicsWorld>();
@@ -115,18 +149,26 @@ bool PhysicsWorldImpl::pairAllowed(const btCollisionObject* a, const btCollision
         if (ra && rb && ra->body && rb->body && !ra->body->checkCollideWith(rb->body.get())) return false;
     }
     if (!ignoredPairs.empty()) {
-        auto collidersOf = [](const Side& s, std::vector<Collider*>& out) {
-            if (s.single)
-                out.push_back(s.single);
-            else if (s.body && s.body->runtime())
-                out = s.body->runtime()->solids;
+        // Runs for every overlapping pair on every internal step: no allocations here.
+        auto collidersOf = [](const Side& s, Collider* const*& first, std::size_t& count) {
+            if (s.single) {
+                first = &s.single;
+                count = 1;
+            } else if (s.body && s.body->runtime()) {
+                first = s.body->runtime()->solids.data();
+                count = s.body->runtime()->solids.size();
+            } else {
+                count = 0;
+            }
         };
-        std::vector<Collider*> ca, cb;
-        collidersOf(sa, ca);
-        collidersOf(sb, cb);
-        for (Collider* x : ca)
-            for (Collider* y : cb) {
-                const int ix = x->runtime()->id, iy = y->runtime()->id;
+        Collider* const* ca = nullptr;
+        Collider* const* cb = nullptr;
+        std::size_t na = 0, nb = 0;
+        collidersOf(sa, ca, na);
+        collidersOf(sb, cb, nb);
+        for (std::size_t i = 0; i < na; ++i)
+            for (std::size_t k = 0; k < nb; ++k) {
+                const int ix = ca[i]->runtime()->id, iy = cb[k]->runtime()->id;
                 if (ignoredPairs.count({std::min(ix, iy), std::max(ix, iy)})) return false;
             }
     }
@@ -139,7 +181,8 @@ Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* obj, int childIn
     if (tag->collider) return tag->collider;
     if (tag->body && tag->body->runtime()) {
         const auto& solids = tag->body->runtime()->solids;
-        if (childIndex >= 0 && std::size_t(childIndex) < solids.size()) return solids[std::size_t(childIndex)];
+        if (childIndex >= 0 && std::size_t(childIndex) < solids.size())
+            return solids[std::size_t(childIndex)];
         if (solids.size() == 1) return solids[0];
     }
     return nullptr;
@@ -154,7 +197,9 @@ void PhysicsWorldImpl::purgePairs(const Collider& c) {
 // ---------------------------------------------------------------------------------------
 // Physics: the game's entry points
 
-unsigned Physics::defaultRaycastLayers() { return ~Layers::mask("Ignore Raycast"); }
+unsigned Physics::defaultRaycastLayers() {
+    return ~Layers::mask("Ignore Raycast");
+}
 
 void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) {
@@ -175,7 +220,9 @@ void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
         if (auto* rt = rb->runtime(); rt && rt->body) rt->body->activate(true);
 }
 
-bool Physics::getIgnoreLayerCollision(int a, int b) { return !PhysicsWorld::current().impl().layersCollide(a, b); }
+bool Physics::getIgnoreLayerCollision(int a, int b) {
+    return !PhysicsWorld::current().impl().layersCollide(a, b);
+}
 
 void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     auto& w = PhysicsWorld::current().impl();
@@ -211,7 +258,9 @@ void Physics::setGravity(const glm::vec3& g) {
         if (auto* rt = rb->runtime(); rt && rt->body) rt->body->activate(true);
 }
 
-glm::vec3 Physics::gravity() { return PhysicsWorld::current().impl().gravity; }
+glm::vec3 Physics::gravity() {
+    return PhysicsWorld::current().impl().gravity;
+}
 
 float Physics::interpolationAlpha() {
     const auto& t = Engine::current().time();
@@ -219,7 +268,11 @@ float Physics::interpolationAlpha() {
     return float(std::clamp((t.time - t.fixedTime) / t.fixedDeltaTime, 0.0, 1.0));
 }
 
-void Physics::setDebugView(bool on) { PhysicsWorld::current().impl().debugView = on; }
-bool Physics::debugView() { return PhysicsWorld::current().impl().debugView; }
+void Physics::setDebugView(bool on) {
+    PhysicsWorld::current().impl().debugView = on;
+}
+bool Physics::debugView() {
+    return PhysicsWorld::current().impl().debugView;
+}
 
 } // namespace engine

@@ -44,8 +44,8 @@ struct Physics {
     static unsigned defaultRaycastLayers();
     // Nearest collider along the ray within maxDistance whose layer is in layerMask.
     // Colliders the ray starts inside are never reported.
-    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
-                        unsigned layerMask = defaultRaycastLayers());
+    static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        RaycastHit& hit, unsigned layerMask = defaultRaycastLayers());
     static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = 1e6f,
                         unsigned layerMask = defaultRaycastLayers());
 

@@ -49,7 +49,8 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = obj;
         hit = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : obj->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return m_closestHitFraction;
     }
 
@@ -83,7 +84,8 @@ bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return true;
 }
 
-bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, unsigned layerMask) {
+bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      unsigned layerMask) {
     RaycastHit hit;
     return raycast(origin, direction, maxDistance, hit, layerMask);
 }

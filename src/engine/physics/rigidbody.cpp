@@ -21,7 +21,9 @@ void Rigidbody::onDisable() {
     if (auto* rt = rt_.get(); rt && rt->world) rt->world->removeBody(*this);
 }
 
-void Rigidbody::onDestroy() { onDisable(); }
+void Rigidbody::onDestroy() {
+    onDisable();
+}
 
 void Rigidbody::changed(bool rebuild) {
     auto* rt = rt_.get();
@@ -148,10 +150,18 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
     if (!rt || kinematic_) return;
     btRigidBody& b = *rt->body;
     switch (mode) {
-    case ForceMode::Force: rt->force += force; break;
-    case ForceMode::Acceleration: rt->force += force * mass_; break;
-    case ForceMode::Impulse: b.applyCentralImpulse(toBt(force)); break;
-    case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + toBt(force) * b.getLinearFactor()); break;
+    case ForceMode::Force:
+        rt->force += force;
+        break;
+    case ForceMode::Acceleration:
+        rt->force += force * mass_;
+        break;
+    case ForceMode::Impulse:
+        b.applyCentralImpulse(toBt(force));
+        break;
+    case ForceMode::VelocityChange:
+        b.setLinearVelocity(b.getLinearVelocity() + toBt(force) * b.getLinearFactor());
+        break;
     }
     b.activate(true);
 }
@@ -161,16 +171,21 @@ void Rigidbody::addTorque(const glm::vec3& torque, ForceMode mode) {
     if (!rt || kinematic_) return;
     btRigidBody& b = *rt->body;
     switch (mode) {
-    case ForceMode::Force: rt->torque += torque; break;
+    case ForceMode::Force:
+        rt->torque += torque;
+        break;
     case ForceMode::Acceleration: {
         // Torque that gives this angular acceleration about the body's current axes.
         const btMatrix3x3& basis = b.getWorldTransform().getBasis();
         const btVector3 local = basis.transpose() * toBt(torque);
         const glm::vec3 inertia = inertiaTensor();
-        rt->torque += toGlm(basis * btVector3(local.x() * inertia.x, local.y() * inertia.y, local.z() * inertia.z));
+        rt->torque +=
+            toGlm(basis * btVector3(local.x() * inertia.x, local.y() * inertia.y, local.z() * inertia.z));
         break;
     }
-    case ForceMode::Impulse: b.applyTorqueImpulse(toBt(torque)); break;
+    case ForceMode::Impulse:
+        b.applyTorqueImpulse(toBt(torque));
+        break;
     case ForceMode::VelocityChange:
         b.setAngularVelocity(b.getAngularVelocity() + toBt(torque) * b.getAngularFactor());
         break;
@@ -199,8 +214,12 @@ void Rigidbody::addForceAtPosition(const glm::vec3& force, const glm::vec3& worl
         rt->torque += toGlm(rel.cross(toBt(f)));
         break;
     }
-    case ForceMode::Impulse: b.applyImpulse(toBt(force), rel); break;
-    case ForceMode::VelocityChange: b.applyImpulse(toBt(force * mass_), rel); break;
+    case ForceMode::Impulse:
+        b.applyImpulse(toBt(force), rel);
+        break;
+    case ForceMode::VelocityChange:
+        b.applyImpulse(toBt(force * mass_), rel);
+        break;
     }
     b.activate(true);
 }

@@ -53,7 +53,8 @@ public:
     void addTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     void addRelativeForce(const glm::vec3& localForce, ForceMode mode = ForceMode::Force);
     void addRelativeTorque(const glm::vec3& localTorque, ForceMode mode = ForceMode::Force);
-    void addForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
 
     // The simulated pose of the object (not interpolated).
     glm::vec3 position() const;

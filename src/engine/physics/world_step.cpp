@@ -22,7 +22,8 @@ void clampSpin(Rigidbody& rb, btRigidBody& b) {
 
 int depthOf(const Transform& t) {
     int d = 0;
-    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        ++d;
     return d;
 }
 
@@ -47,7 +48,8 @@ void PhysicsWorldImpl::step(double dt) {
         }
     }
     currentPairs.clear();
-    for (int k = 0; k < n; ++k) substep(h, k, n);
+    for (int k = 0; k < n; ++k)
+        substep(h, k, n);
     writeBack();
     for (Rigidbody* rb : bodies) {
         auto* rt = rb->runtime();
@@ -83,7 +85,8 @@ void PhysicsWorldImpl::substep(double h, int index, int count) {
         }
         rt->velocityBeforeSubstep = b.getLinearVelocity();
         for (Collider* c : rt->triggers)
-            if (auto* obj = c->runtime()->object.get()) obj->setWorldTransform(b.getWorldTransform() * c->runtime()->localInBody);
+            if (auto* obj = c->runtime()->object.get())
+                obj->setWorldTransform(b.getWorldTransform() * c->runtime()->localInBody);
     }
     world.stepSimulation(btScalar(h), 0, btScalar(h));
     for (Rigidbody* rb : bodies) {
@@ -104,12 +107,16 @@ void PhysicsWorldImpl::collectContacts() {
         const int points = m->getNumContacts();
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
-            if (p.getDistance() >= kTouchDistance) continue;
+            if (p.getDistance() >= m->getContactBreakingThreshold()) continue;
             Collider* c0 = colliderOf(m->getBody0(), p.m_index0);
             Collider* c1 = colliderOf(m->getBody1(), p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const int id0 = c0->runtime()->id, id1 = c1->runtime()->id;
             const PairKey key{std::min(id0, id1), std::max(id0, id1)};
+            // A pair starts touching at (almost) zero distance but only stops once its points
+            // drift past Bullet's breaking distance, so a settling landing reads as one touch.
+            if (p.getDistance() >= kTouchDistance && !previousPairs.count(key) && !currentPairs.count(key))
+                continue;
             auto [it, fresh] = currentPairs.try_emplace(key);
             PairState& s = it->second;
             if (fresh) {
@@ -144,8 +151,9 @@ void PhysicsWorldImpl::writeBack() {
         if (rt->built && !rb->isKinematic() && rt->body->isActive()) moving.push_back(rb);
     }
     // Parents first, so a child's world pose is set against its parent's new one.
-    std::stable_sort(moving.begin(), moving.end(),
-                     [](Rigidbody* a, Rigidbody* b) { return depthOf(a->transform()) < depthOf(b->transform()); });
+    std::stable_sort(moving.begin(), moving.end(), [](Rigidbody* a, Rigidbody* b) {
+        return depthOf(a->transform()) < depthOf(b->transform());
+    });
     for (Rigidbody* rb : moving) {
         auto* rt = rb->runtime();
         const btTransform& w = rt->body->getWorldTransform();
@@ -180,10 +188,16 @@ void PhysicsWorldImpl::deliverEvents() {
         events.push_back({s.a->weak_from_this(), s.b->weak_from_this(), s.a, s.b, s.trigger, enter,
                           enter ? s.contacts : std::vector<ContactPoint>{}, s.relativeVelocity});
     };
+    // A pair whose collider turned into a trigger (or back) ends one kind of contact and
+    // starts the other.
+    auto sameKind = [](const std::map<PairKey, PairState>& m, const PairKey& key, const PairState& s) {
+        auto it = m.find(key);
+        return it != m.end() && it->second.trigger == s.trigger;
+    };
     for (auto& [key, s] : previousPairs)
-        if (!currentPairs.count(key)) add(s, false);
+        if (!sameKind(currentPairs, key, s)) add(s, false);
     for (auto& [key, s] : currentPairs)
-        if (!previousPairs.count(key)) add(s, true);
+        if (!sameKind(previousPairs, key, s)) add(s, true);
     previousPairs = currentPairs;
     if (events.empty()) return;
 
@@ -192,13 +206,16 @@ void PhysicsWorldImpl::deliverEvents() {
     auto stillThere = [this](const Event& e) {
         auto a = e.a.lock();
         auto b = e.b.lock();
-        return a && b && e.ca->runtime() && e.ca->runtime()->world == this && e.cb->runtime() &&
-               e.cb->runtime()->world == this;
+        // Objects marked for destruction read as gone, though they leave at the frame's end.
+        return a && b && !e.ca->markedForDestroy() && !e.cb->markedForDestroy() && e.ca->runtime() &&
+               e.ca->runtime()->world == this && e.cb->runtime() && e.cb->runtime()->world == this;
     };
     auto deliverTo = [&](const Event& e, Collider* self, Collider* other, const Collision* collision) {
         GameObject* targets[2] = {&self->gameObject(), nullptr};
-        if (Rigidbody* rb = self->runtime()->body; rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
-        std::weak_ptr<GameObject> second = targets[1] ? targets[1]->weak_from_this() : std::weak_ptr<GameObject>();
+        if (Rigidbody* rb = self->runtime()->body; rb && &rb->gameObject() != targets[0])
+            targets[1] = &rb->gameObject();
+        std::weak_ptr<GameObject> second =
+            targets[1] ? targets[1]->weak_from_this() : std::weak_ptr<GameObject>();
         std::weak_ptr<GameObject> first = targets[0]->weak_from_this();
         for (auto* weakTarget : {&first, &second}) {
             auto go = weakTarget->lock();

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kAllGroups = -1;
 
-template <class T> void eraseValue(std::vector<T*>& v, const T* x) { v.erase(std::remove(v.begin(), v.end(), x), v.end()); }
+template <class T> void eraseValue(std::vector<T*>& v, const T* x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
 
 void insertById(std::vector<Collider*>& v, Collider* c) {
     auto it = std::lower_bound(v.begin(), v.end(), c,
@@ -27,14 +29,18 @@ void insertById(std::vector<Collider*>& v, Collider* c) {
 struct WakeInBox : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (auto* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject()) b->activate(true);
+        if (auto* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject()) b->activate(false);
         return true;
     }
 };
 
-glm::vec3 absScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+glm::vec3 absScale(const Transform& t) {
+    return glm::abs(t.lossyScale());
+}
 
-float maxOf(const glm::vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+float maxOf(const glm::vec3& v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
 
 } // namespace
 
@@ -131,7 +137,8 @@ void PhysicsWorldImpl::wakeTouching(btCollisionObject* obj) {
         const btCollisionObject* other = nullptr;
         if (m->getBody0() == obj) other = m->getBody1();
         if (m->getBody1() == obj) other = m->getBody0();
-        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+        // Without forcing, so static objects stay asleep and keep out of the AABB updates.
+        if (other) const_cast<btCollisionObject*>(other)->activate(false);
     }
     btVector3 mn, mx;
     obj->getCollisionShape()->getAabb(obj->getWorldTransform(), mn, mx);
@@ -203,7 +210,7 @@ void PhysicsWorldImpl::createShape(Collider& c, bool forDynamicBody) {
         glm::vec3 half(cyl.radius());
         half[d] = cyl.height() * 0.5f;
         half = glm::max(half * s, glm::vec3(1e-4f));
-        btCylinderShape* shape = d == 0 ? new btCylinderShapeX(toBt(half))
+        btCylinderShape* shape = d == 0   ? new btCylinderShapeX(toBt(half))
                                  : d == 2 ? static_cast<btCylinderShape*>(new btCylinderShapeZ(toBt(half)))
                                           : new btCylinderShape(toBt(half));
         shape->setMargin(std::min(0.04f, 0.25f * std::min(half.x, std::min(half.y, half.z))));
@@ -216,13 +223,15 @@ void PhysicsWorldImpl::createShape(Collider& c, bool forDynamicBody) {
         const auto& v = mesh.vertices();
         const auto& idx = mesh.indices();
         if (v.size() < 3) {
-            Log::warning("MeshCollider on '" + c.gameObject().name + "' has no mesh; it is left out of the physics");
+            Log::warning("MeshCollider on '" + c.gameObject().name +
+                         "' has no mesh; it is left out of the physics");
             return;
         }
         const bool hull = mesh.convex() || forDynamicBody;
         if (hull) {
             auto* h = new btConvexHullShape();
-            for (const auto& p : v) h->addPoint(toBt(p * s), false);
+            for (const auto& p : v)
+                h->addPoint(toBt(p * s), false);
             h->recalcLocalAabb();
             h->setMargin(0.01f);
             rt->shape.reset(h);
@@ -235,10 +244,12 @@ void PhysicsWorldImpl::createShape(Collider& c, bool forDynamicBody) {
                              "' moves with a body, so it collides as its convex hull");
         } else {
             bool valid = idx.size() >= 3 && idx.size() % 3 == 0;
-            for (auto i : idx) valid = valid && i < v.size();
+            for (auto i : idx)
+                valid = valid && i < v.size();
             if (!valid) {
-                Log::warning("MeshCollider on '" + c.gameObject().name +
-                             "' has triangle indices that do not fit its vertices; it is left out of the physics");
+                Log::warning(
+                    "MeshCollider on '" + c.gameObject().name +
+                    "' has triangle indices that do not fit its vertices; it is left out of the physics");
                 return;
             }
             rt->meshVertices.clear();
@@ -279,9 +290,12 @@ void PhysicsWorldImpl::placeCollider(Collider& c) {
     }
     obj->setCollisionFlags(flags);
     if (c.isTrigger())
-        world.addCollisionObject(obj.get(), kGroupStaticTrigger, kGroupDynamic | kGroupKinematic | kGroupBodyTrigger);
+        world.addCollisionObject(obj.get(), kGroupStaticTrigger,
+                                 kGroupDynamic | kGroupKinematic | kGroupBodyTrigger);
     else
         world.addCollisionObject(obj.get(), kGroupStatic, kGroupDynamic | kGroupBodyTrigger);
+    // Static solids sleep: the world then skips their bounds every step (moves update them).
+    if (!c.isTrigger()) obj->setActivationState(ISLAND_SLEEPING);
     rt->object = std::move(obj);
     rt->seenChange = c.transform().changeCount();
     rt->placed = true;
@@ -403,20 +417,24 @@ void PhysicsWorldImpl::buildBody(Rigidbody& rb) {
     }
     // Only colliders with a shape take part in contacts (child index = position in solids).
     rt->solids.clear();
-    for (auto& part : solids) rt->solids.push_back(part.c);
+    for (auto& part : solids)
+        rt->solids.push_back(part.c);
 
     // Mass spread over the colliders by volume.
     float totalVolume = 0.0f;
-    for (auto& part : solids) totalVolume += part.c->runtime()->volume;
+    for (auto& part : solids)
+        totalVolume += part.c->runtime()->volume;
     glm::vec3 com(0.0f);
     if (totalVolume > 0.0f)
-        for (auto& part : solids) com += part.pos * (part.c->runtime()->volume / totalVolume);
+        for (auto& part : solids)
+            com += part.pos * (part.c->runtime()->volume / totalVolume);
     rt->autoCenterOfMass = com / glm::max(s, glm::vec3(1e-6f));
     rt->comOffset = rb.customCenterOfMass_ ? rb.centerOfMass_ * s : com;
 
     glm::mat3 inertia(0.0f);
     for (auto& part : solids) {
-        const float share = totalVolume > 0.0f ? part.c->runtime()->volume / totalVolume : 1.0f / float(solids.size());
+        const float share =
+            totalVolume > 0.0f ? part.c->runtime()->volume / totalVolume : 1.0f / float(solids.size());
         const float m = rb.mass_ * share;
         btVector3 local;
         part.c->runtime()->shape->calculateLocalInertia(m, local);
@@ -424,9 +442,11 @@ void PhysicsWorldImpl::buildBody(Rigidbody& rb) {
         const glm::mat3 diag(glm::vec3(float(local.x()), 0, 0), glm::vec3(0, float(local.y()), 0),
                              glm::vec3(0, 0, float(local.z())));
         const glm::vec3 d = part.pos - rt->comOffset;
-        inertia += r * diag * glm::transpose(r) + m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
+        inertia +=
+            r * diag * glm::transpose(r) + m * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
     }
-    rt->autoInertia = solids.empty() ? glm::vec3(0.1f * rb.mass_) : glm::vec3(inertia[0][0], inertia[1][1], inertia[2][2]);
+    rt->autoInertia =
+        solids.empty() ? glm::vec3(0.1f * rb.mass_) : glm::vec3(inertia[0][0], inertia[1][1], inertia[2][2]);
     rt->autoInertia = glm::max(rt->autoInertia, glm::vec3(1e-6f));
 
     btCollisionShape* shape = nullptr;
@@ -485,7 +505,8 @@ void PhysicsWorldImpl::buildBody(Rigidbody& rb) {
         crt->object = std::move(obj);
     }
     rt->triggers.clear();
-    for (auto& part : triggers) rt->triggers.push_back(part.c);
+    for (auto& part : triggers)
+        rt->triggers.push_back(part.c);
 
     rt->seenChange = t.changeCount();
     if (!existed) rt->previous = rt->current = Pose{p, q};
@@ -567,10 +588,13 @@ btMatrix3x3 basisFrom(glm::vec3 primary, glm::vec3 secondary, int primaryColumn)
     cols[primaryColumn] = primary;
     cols[(primaryColumn + 1) % 3] = s;
     cols[(primaryColumn + 2) % 3] = third;
-    return btMatrix3x3(cols[0].x, cols[1].x, cols[2].x, cols[0].y, cols[1].y, cols[2].y, cols[0].z, cols[1].z, cols[2].z);
+    return btMatrix3x3(cols[0].x, cols[1].x, cols[2].x, cols[0].y, cols[1].y, cols[2].y, cols[0].z, cols[1].z,
+                       cols[2].z);
 }
 
-float rad(float degrees) { return glm::radians(degrees); }
+float rad(float degrees) {
+    return glm::radians(degrees);
+}
 
 void setAxis(btGeneric6DofSpring2Constraint& c, int i, JointMotion m, float lo, float hi) {
     if (m == JointMotion::Locked)
@@ -621,7 +645,8 @@ void PhysicsWorldImpl::createJoint(Joint& j) {
     if (auto* h = dynamic_cast<HingeJoint*>(&j)) {
         // Bullet's hinge turns about the frame's z axis.
         const btTransform frame(basisFrom(rot * j.axis, rot * glm::vec3(0, 1, 0), 2), anchorWorld);
-        auto hinge = std::make_unique<btHingeConstraint>(a, b, ta.inverse() * frame, tb.inverse() * frame, false);
+        auto hinge =
+            std::make_unique<btHingeConstraint>(a, b, ta.inverse() * frame, tb.inverse() * frame, false);
         if (h->useLimits) hinge->setLimit(rad(h->limits.min), rad(h->limits.max));
         if (h->useMotor)
             hinge->enableAngularMotor(true, rad(h->motor.targetVelocity),
@@ -635,23 +660,26 @@ void PhysicsWorldImpl::createJoint(Joint& j) {
     } else if (auto* cj = dynamic_cast<ConfigurableJoint*>(&j)) {
         // The connected body is Bullet's A, so positions read as this body's offset in its frame.
         const btTransform frame(basisFrom(rot * j.axis, rot * cj->secondaryAxis, 0), anchorWorld);
-        auto six = std::make_unique<btGeneric6DofSpring2Constraint>(b, a, tb.inverse() * frame, ta.inverse() * frame);
+        auto six = std::make_unique<btGeneric6DofSpring2Constraint>(b, a, tb.inverse() * frame,
+                                                                    ta.inverse() * frame);
         const JointMotion lin[3] = {cj->xMotion, cj->yMotion, cj->zMotion};
         const JointMotion ang[3] = {cj->angularXMotion, cj->angularYMotion, cj->angularZMotion};
         const JointDrive* linDrive[3] = {&cj->xDrive, &cj->yDrive, &cj->zDrive};
         const JointDrive* angDrive[3] = {&cj->angularXDrive, &cj->angularYDrive, &cj->angularZDrive};
         for (int i = 0; i < 3; ++i) {
             setAxis(*six, i, lin[i], cj->linearLimitLow[i], cj->linearLimitHigh[i]);
-            setAxis(*six, i + 3, ang[i], rad(cj->angularLimitLow[i]), rad(cj->angularLimitHigh[i]));
+            // Bullet measures these angles with the opposite sign of this body's turn.
+            setAxis(*six, i + 3, ang[i], -rad(cj->angularLimitHigh[i]), -rad(cj->angularLimitLow[i]));
             setDrive(*six, i, *linDrive[i], cj->targetPosition()[i]);
-            setDrive(*six, i + 3, *angDrive[i], rad(cj->targetAngles()[i]));
+            setDrive(*six, i + 3, *angDrive[i], -rad(cj->targetAngles()[i]));
         }
         c = std::move(six);
     } else {
         const btTransform frame(toBt(rot), anchorWorld);
         c = std::make_unique<btFixedConstraint>(a, b, ta.inverse() * frame, tb.inverse() * frame);
     }
-    if (std::isfinite(j.breakForce)) c->setBreakingImpulseThreshold(j.breakForce * float(settings.internalStep));
+    if (std::isfinite(j.breakForce))
+        c->setBreakingImpulseThreshold(j.breakForce * float(settings.internalStep));
     world.addConstraint(c.get(), !j.enableCollision);
     a.activate(true);
     if (other) b.activate(true);

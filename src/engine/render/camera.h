@@ -19,7 +19,7 @@ public:
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     float depth = 0.0f;
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f}; // viewport as fractions of the screen
-    int cullingMask = -1;                     // bit per layer
+    int cullingMask = -1;                   // bit per layer
 
     static Camera* main();
 

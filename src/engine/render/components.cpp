@@ -4,9 +4,12 @@
 
 namespace engine {
 
-glm::vec3 Light::direction() const { return transform().forward(); }
+glm::vec3 Light::direction() const {
+    return transform().forward();
+}
 
-GameObject& createPrimitive(PrimitiveType type, const std::string& name, glm::vec4 colour, Transform* parent) {
+GameObject& createPrimitive(PrimitiveType type, const std::string& name, glm::vec4 colour,
+                            Transform* parent) {
     GameObject& go = createObject(name, parent);
     go.addComponent<MeshRenderer>(Mesh::primitive(type), Material::lit(colour));
     return go;

@@ -11,8 +11,10 @@ namespace engine {
 void FrameStats::addFrame(double ms) {
     last_ = ms;
     if (all_.size() < 1000000) all_.push_back(ms);
-    if (recent_.size() < 60) recent_.push_back(ms);
-    else recent_[next_] = ms;
+    if (recent_.size() < 60)
+        recent_.push_back(ms);
+    else
+        recent_[next_] = ms;
     next_ = (next_ + 1) % 60;
 }
 
@@ -26,12 +28,15 @@ double FrameStats::percentileMs(double p) const {
     return v[lo] + (v[hi] - v[lo]) * (rank - static_cast<double>(lo));
 }
 
-double FrameStats::medianMs() const { return percentileMs(50.0); }
+double FrameStats::medianMs() const {
+    return percentileMs(50.0);
+}
 
 double FrameStats::averageFps() const {
     if (recent_.empty()) return 0.0;
     double sum = 0.0;
-    for (double ms : recent_) sum += ms;
+    for (double ms : recent_)
+        sum += ms;
     return sum > 0.0 ? 1000.0 * static_cast<double>(recent_.size()) / sum : 0.0;
 }
 

@@ -7,7 +7,9 @@ int Material::effectiveQueue() const {
     return shader == ShaderKind::Sky ? RenderQueue::Background : RenderQueue::Geometry;
 }
 
-bool Material::blends() const { return !(srcBlend() == 1 && dstBlend() == 0); }
+bool Material::blends() const {
+    return !(srcBlend() == 1 && dstBlend() == 0);
+}
 
 float Material::getFloat(const std::string& name) const {
     auto it = floats_.find(name);
@@ -15,8 +17,10 @@ float Material::getFloat(const std::string& name) const {
 }
 
 void Material::setColor(const std::string& name, glm::vec4 value) {
-    if (name == "_Color") color = value;
-    else colors_[name] = value;
+    if (name == "_Color")
+        color = value;
+    else
+        colors_[name] = value;
 }
 
 glm::vec4 Material::getColor(const std::string& name) const {
@@ -34,19 +38,36 @@ Material Material::sky(SkyTheme theme) {
     Look look{};
     switch (theme) {
     case SkyTheme::Day:
-        look = {{0.20f, 0.45f, 0.85f, 1}, {0.72f, 0.85f, 0.97f, 1}, {0.42f, 0.45f, 0.40f, 1}, {1, 1, 1, 1}, 0.45f, 1.0f};
+        look = {{0.20f, 0.45f, 0.85f, 1},
+                {0.72f, 0.85f, 0.97f, 1},
+                {0.42f, 0.45f, 0.40f, 1},
+                {1, 1, 1, 1},
+                0.45f,
+                1.0f};
         break;
     case SkyTheme::Sunset:
-        look = {{0.18f, 0.22f, 0.50f, 1}, {0.98f, 0.62f, 0.35f, 1}, {0.30f, 0.22f, 0.25f, 1}, {1.0f, 0.80f, 0.70f, 1},
-                0.35f, 1.0f};
+        look = {{0.18f, 0.22f, 0.50f, 1},
+                {0.98f, 0.62f, 0.35f, 1},
+                {0.30f, 0.22f, 0.25f, 1},
+                {1.0f, 0.80f, 0.70f, 1},
+                0.35f,
+                1.0f};
         break;
     case SkyTheme::Night:
-        look = {{0.02f, 0.03f, 0.10f, 1}, {0.10f, 0.14f, 0.30f, 1}, {0.05f, 0.05f, 0.08f, 1}, {0.35f, 0.38f, 0.50f, 1},
-                0.25f, 0.0f};
+        look = {{0.02f, 0.03f, 0.10f, 1},
+                {0.10f, 0.14f, 0.30f, 1},
+                {0.05f, 0.05f, 0.08f, 1},
+                {0.35f, 0.38f, 0.50f, 1},
+                0.25f,
+                0.0f};
         break;
     case SkyTheme::City:
-        look = {{0.40f, 0.52f, 0.68f, 1}, {0.80f, 0.80f, 0.78f, 1}, {0.35f, 0.35f, 0.36f, 1}, {0.92f, 0.92f, 0.92f, 1},
-                0.60f, 0.6f};
+        look = {{0.40f, 0.52f, 0.68f, 1},
+                {0.80f, 0.80f, 0.78f, 1},
+                {0.35f, 0.35f, 0.36f, 1},
+                {0.92f, 0.92f, 0.92f, 1},
+                0.60f,
+                0.6f};
         break;
     }
     m.setColor("_SkyTint", look.top);

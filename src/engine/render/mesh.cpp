@@ -17,7 +17,8 @@ void addQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
     m.vertices.push_back({b, n, {1, 0}});
     m.vertices.push_back({c, n, {1, 1}});
     m.vertices.push_back({d, n, {0, 1}});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        m.indices.push_back(base + i);
 }
 
 void addTriangle(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
@@ -26,7 +27,8 @@ void addTriangle(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
     m.vertices.push_back({a, n, {0, 0}});
     m.vertices.push_back({b, n, {1, 0}});
     m.vertices.push_back({c, n, {0, 1}});
-    for (std::uint32_t i : {0u, 1u, 2u}) m.indices.push_back(base + i);
+    for (std::uint32_t i : {0u, 1u, 2u})
+        m.indices.push_back(base + i);
 }
 
 // A surface of revolution around y from a profile of (radius, y, normal) rings.
@@ -72,8 +74,10 @@ void disc(Mesh& m, float y, float radius, int segments, bool up) {
     }
     for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
         const std::uint32_t a = centre + 1 + s, b = a + 1;
-        if (up) m.indices.insert(m.indices.end(), {centre, b, a});
-        else m.indices.insert(m.indices.end(), {centre, a, b});
+        if (up)
+            m.indices.insert(m.indices.end(), {centre, b, a});
+        else
+            m.indices.insert(m.indices.end(), {centre, a, b});
     }
 }
 
@@ -82,19 +86,21 @@ void disc(Mesh& m, float y, float radius, int segments, bool up) {
 glm::vec3 Mesh::boundsMin() const {
     glm::vec3 lo(0.0f);
     if (!vertices.empty()) lo = vertices[0].position;
-    for (const auto& v : vertices) lo = glm::min(lo, v.position);
+    for (const auto& v : vertices)
+        lo = glm::min(lo, v.position);
     return lo;
 }
 
 glm::vec3 Mesh::boundsMax() const {
     glm::vec3 hi(0.0f);
     if (!vertices.empty()) hi = vertices[0].position;
-    for (const auto& v : vertices) hi = glm::max(hi, v.position);
+    for (const auto& v : vertices)
+        hi = glm::max(hi, v.position);
     return hi;
 }
 
 std::shared_ptr<const Mesh> Mesh::primitive(PrimitiveType type) {
-    static const std::array<std::shared_ptr<const Mesh>, 7> cache{box(),      ramp(),    cylinder(), sphere(),
+    static const std::array<std::shared_ptr<const Mesh>, 7> cache{box(),     ramp(),  cylinder(), sphere(),
                                                                   capsule(), plane(), quad()};
     return cache[static_cast<std::size_t>(type)];
 }
@@ -114,11 +120,11 @@ std::shared_ptr<Mesh> Mesh::box() {
 std::shared_ptr<Mesh> Mesh::ramp() {
     auto m = std::make_shared<Mesh>();
     const float h = 0.5f;
-    addQuad(*m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h});  // floor
-    addQuad(*m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h});      // tall back face (+z)
-    addQuad(*m, {-h, h, h}, {h, h, h}, {h, -h, -h}, {-h, -h, -h});    // the slope
-    addTriangle(*m, {h, -h, h}, {h, -h, -h}, {h, h, h});              // +x side
-    addTriangle(*m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h});           // -x side
+    addQuad(*m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}); // floor
+    addQuad(*m, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h});     // tall back face (+z)
+    addQuad(*m, {-h, h, h}, {h, h, h}, {h, -h, -h}, {-h, -h, -h});   // the slope
+    addTriangle(*m, {h, -h, h}, {h, -h, -h}, {h, h, h});             // +x side
+    addTriangle(*m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h});          // -x side
     return m;
 }
 
@@ -161,7 +167,8 @@ std::shared_ptr<Mesh> Mesh::plane(float size) {
     auto m = std::make_shared<Mesh>();
     const float h = size * 0.5f;
     addQuad(*m, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h});
-    for (auto& v : m->vertices) v.uv *= size;
+    for (auto& v : m->vertices)
+        v.uv *= size;
     return m;
 }
 

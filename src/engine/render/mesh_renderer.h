@@ -12,7 +12,8 @@ namespace engine {
 class MeshRenderer : public Cloneable<MeshRenderer> {
 public:
     MeshRenderer() = default;
-    MeshRenderer(std::shared_ptr<const Mesh> m, Material mat) : mesh(std::move(m)), material(std::move(mat)) {}
+    MeshRenderer(std::shared_ptr<const Mesh> m, Material mat)
+        : mesh(std::move(m)), material(std::move(mat)) {}
 
     std::shared_ptr<const Mesh> mesh;
     Material material;

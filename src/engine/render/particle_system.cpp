@@ -14,7 +14,9 @@ namespace engine {
 namespace {
 int g_live = 0;
 
-float between(glm::vec2 r) { return r.x == r.y ? r.x : Random::range(r.x, r.y); }
+float between(glm::vec2 r) {
+    return r.x == r.y ? r.x : Random::range(r.x, r.y);
+}
 
 glm::vec3 onUnitSphere() {
     const float z = Random::range(-1.0f, 1.0f);
@@ -24,7 +26,9 @@ glm::vec3 onUnitSphere() {
 }
 } // namespace
 
-int ParticleSystem::liveParticles() { return g_live; }
+int ParticleSystem::liveParticles() {
+    return g_live;
+}
 
 void ParticleSystem::play() {
     rt_.autoPlay = false;
@@ -43,25 +47,33 @@ void ParticleSystem::stop() {
     rt_.emitting = false;
 }
 
-void ParticleSystem::clear() { removeAll(); }
+void ParticleSystem::clear() {
+    removeAll();
+}
 
 void ParticleSystem::removeAll() {
     g_live -= static_cast<int>(rt_.particles.size());
     rt_.particles.clear();
 }
 
-void ParticleSystem::emit(int count) { spawn(count); }
+void ParticleSystem::emit(int count) {
+    spawn(count);
+}
 
 // Fields are usually set right after addComponent, so play-on-awake is decided on the
 // first update after the object becomes active.
-void ParticleSystem::onEnable() { rt_.autoPlay = true; }
+void ParticleSystem::onEnable() {
+    rt_.autoPlay = true;
+}
 
 void ParticleSystem::onDisable() {
     stop();
     removeAll();
 }
 
-void ParticleSystem::onDestroy() { removeAll(); }
+void ParticleSystem::onDestroy() {
+    removeAll();
+}
 
 void ParticleSystem::onUpdate() {
     if (rt_.autoPlay) {

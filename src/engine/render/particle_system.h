@@ -36,7 +36,7 @@ public:
     glm::vec2 startSpeed{2.0f, 4.0f};
     glm::vec2 startSize{0.2f, 0.4f};
     glm::vec4 startColor{1.0f};
-    glm::vec4 startColor2{1.0f}; // random blend between the two start colours
+    glm::vec4 startColor2{1.0f};  // random blend between the two start colours
     float gravityModifier = 0.0f; // × 9.81 m/s² downwards in world space
     SimulationSpace simulationSpace = SimulationSpace::Local;
     float simulationSpeed = 1.0f;
@@ -46,8 +46,8 @@ public:
     std::vector<ParticleBurst> bursts;
     // Shape: emission around the local +y axis.
     EmitShape shape = EmitShape::Cone;
-    float angle = 25.0f;  // cone half angle, degrees
-    float radius = 0.1f;  // spawn radius
+    float angle = 25.0f; // cone half angle, degrees
+    float radius = 0.1f; // spawn radius
     // Over the lifetime: colour and size multipliers go from 1 to these.
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float endSize = 1.0f;

@@ -33,8 +33,8 @@ const StartupRegistration qualityStep{{"quality", 0, [](Engine&, const LaunchOpt
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     static const std::vector<QualityLevel> l{
-        {"Very Low", 0.5f, 0, 0, 512, 20.0f, 100},   {"Low", 0.75f, 0, 0, 512, 25.0f, 250},
-        {"Medium", 1.0f, 0, 1, 1024, 35.0f, 500},    {"High", 1.0f, 2, 2, 2048, 50.0f, 1000},
+        {"Very Low", 0.5f, 0, 0, 512, 20.0f, 100},    {"Low", 0.75f, 0, 0, 512, 25.0f, 250},
+        {"Medium", 1.0f, 0, 1, 1024, 35.0f, 500},     {"High", 1.0f, 2, 2, 2048, 50.0f, 1000},
         {"Very High", 1.0f, 4, 2, 2048, 70.0f, 2000}, {"Ultra", 1.0f, 8, 2, 4096, 100.0f, 4000},
     };
     return l;
@@ -42,24 +42,33 @@ const std::vector<QualityLevel>& QualitySettings::levels() {
 
 std::vector<std::string> QualitySettings::names() {
     std::vector<std::string> n;
-    for (const auto& l : levels()) n.push_back(l.name);
+    for (const auto& l : levels())
+        n.push_back(l.name);
     return n;
 }
 
-int QualitySettings::getQualityLevel() { return g_level; }
+int QualitySettings::getQualityLevel() {
+    return g_level;
+}
 
 void QualitySettings::setQualityLevel(int index, bool /*applyExpensiveChanges*/) {
     const int last = static_cast<int>(levels().size()) - 1;
     const int clamped = std::clamp(index, 0, last);
     if (clamped != index)
-        Log::warning("Quality level " + std::to_string(index) + " does not exist; using " + std::to_string(clamped));
+        Log::warning("Quality level " + std::to_string(index) + " does not exist; using " +
+                     std::to_string(clamped));
     g_level = clamped;
     ++g_changes;
-    Log::info("Quality level " + std::to_string(g_level) + " (" + levels()[static_cast<std::size_t>(g_level)].name + ")");
+    Log::info("Quality level " + std::to_string(g_level) + " (" +
+              levels()[static_cast<std::size_t>(g_level)].name + ")");
 }
 
-const QualityLevel& QualitySettings::current() { return levels()[static_cast<std::size_t>(g_level)]; }
+const QualityLevel& QualitySettings::current() {
+    return levels()[static_cast<std::size_t>(g_level)];
+}
 
-unsigned QualitySettings::changeCount() { return g_changes; }
+unsigned QualitySettings::changeCount() {
+    return g_changes;
+}
 
 } // namespace engine

@@ -176,7 +176,7 @@ void main() {
     vec3 col;
     if (y >= 0.0) col = mix(uHorizon.rgb, uTop.rgb, pow(clamp(y, 0.0, 1.0), 0.55));
     else col = mix(uHorizon.rgb, uGround.rgb, pow(clamp(-y * 3.0, 0.0, 1.0), 0.6));
-    float sun = max(dot(d, uSunDir), 0.0);
+    float sun = max(dot(world, uSunDir), 0.0); // the sun stays with the light, not the turning sky
     col += uSunSize * (pow(sun, 900.0) * vec3(1.0, 0.95, 0.8) * 3.0 + pow(sun, 10.0) * vec3(0.35, 0.28, 0.15) * 0.5);
     if (y > 0.0 && uCover > 0.0) {
         vec2 uv = d.xz / (y + 0.12) * 1.2;

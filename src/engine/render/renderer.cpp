@@ -39,7 +39,9 @@ GLenum blendFactor(int f) {
     return f >= 0 && f <= 10 ? table[f] : GL_ONE;
 }
 
-bool inMask(int mask, int layer) { return layer < 0 || layer > 31 || ((mask >> layer) & 1) != 0; }
+bool inMask(int mask, int layer) {
+    return layer < 0 || layer > 31 || ((mask >> layer) & 1) != 0;
+}
 
 const SubsystemRegistration registration{"renderer", 100,
                                          [](Engine& e) { return std::make_unique<Renderer>(e); }};
@@ -69,23 +71,28 @@ Renderer::~Renderer() {
     if (reportToken_ >= 0) Report::removeProvider(reportToken_);
 }
 
-Renderer* Renderer::current() { return Engine::exists() ? Engine::current().subsystem<Renderer>() : nullptr; }
+Renderer* Renderer::current() {
+    return Engine::exists() ? Engine::current().subsystem<Renderer>() : nullptr;
+}
 
-void Renderer::frameBegin() {
+void Renderer::lateUpdate() {
     if (Input::getKeyDown("F3")) overlay_ = !overlay_;
 }
 
-void Renderer::sceneUnloading(Scene&) { RenderSettings::reset(); }
+void Renderer::sceneUnloading(Scene&) {
+    RenderSettings::reset();
+}
 
 void Renderer::shutdown() {
     if (!exitScreenshot_.empty()) {
         std::string why;
-        if (!drawing_) Log::warning("--screenshot " + exitScreenshot_ + ": nothing was drawn in a headless run, no file written");
-        else if (!screenshot(exitScreenshot_, why)) Log::error("--screenshot " + exitScreenshot_ + ": " + why);
-        else Log::info("Screenshot written to " + exitScreenshot_);
-    }
-    if (reportToken_ >= 0) {
-        // The report is written after the loop ends but before shutdown; keep the figures.
+        if (!drawing_)
+            Log::warning("--screenshot " + exitScreenshot_ +
+                         ": nothing was drawn in a headless run, no file written");
+        else if (!screenshot(exitScreenshot_, why))
+            Log::error("--screenshot " + exitScreenshot_ + ": " + why);
+        else
+            Log::info("Screenshot written to " + exitScreenshot_);
     }
     releaseGl();
 }
@@ -144,9 +151,12 @@ void Renderer::releaseGl() {
         glDeleteBuffers(1, &m.ibo);
     }
     meshes_.clear();
-    for (GLuint p : {litProg_, depthProg_, skyProg_, particleProg_, textProg_}) glDeleteProgram(p);
-    for (GLuint v : {emptyVao_, particleVao_, textVao_}) glDeleteVertexArrays(1, &v);
-    for (GLuint b : {particleVbo_, particleIbo_, textVbo_, textIbo_}) glDeleteBuffers(1, &b);
+    for (GLuint p : {litProg_, depthProg_, skyProg_, particleProg_, textProg_})
+        glDeleteProgram(p);
+    for (GLuint v : {emptyVao_, particleVao_, textVao_})
+        glDeleteVertexArrays(1, &v);
+    for (GLuint b : {particleVbo_, particleIbo_, textVbo_, textIbo_})
+        glDeleteBuffers(1, &b);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     shadowFbo_ = shadowTex_ = 0;
@@ -206,8 +216,8 @@ void Renderer::updateTargets() {
         if (shadowSize > 0) {
             glGenTextures(1, &shadowTex_);
             glBindTexture(GL_TEXTURE_2D, shadowTex_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
-                         GL_UNSIGNED_INT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -240,14 +250,18 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
                      mesh->vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                      mesh->indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glBindVertexArray(0);
     }
     return &g;
@@ -257,7 +271,8 @@ glm::mat4 Renderer::drawMatrix(Transform& t) {
     glm::vec3 p;
     glm::quat q;
     if (RenderHooks::renderPose && RenderHooks::renderPose(t.gameObject(), p, q))
-        return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.0f), t.lossyScale());
+        return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q) *
+               glm::scale(glm::mat4(1.0f), t.lossyScale());
     if (!t.parent()) return t.localMatrix();
     return drawMatrix(*t.parent()) * t.localMatrix();
 }
@@ -283,7 +298,8 @@ void Renderer::collect() {
             }
         }
     });
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
 
 void Renderer::render() {
@@ -310,7 +326,8 @@ void Renderer::render() {
         shadowMode_ = light_->shadows == LightShadows::Soft && q.shadows >= 2 ? 2 : 1;
         shadowPass(*shadowCam, *light_);
     }
-    for (Camera* cam : cameras_) drawCamera(*cam);
+    for (Camera* cam : cameras_)
+        drawCamera(*cam);
 
     // Resolve samples and render scale into the final image.
     if (scene_.fbo != final_.fbo) {
@@ -323,8 +340,8 @@ void Renderer::render() {
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.fbo);
-        glBlitFramebuffer(0, 0, from.size.x, from.size.y, 0, 0, final_.size.x, final_.size.y, GL_COLOR_BUFFER_BIT,
-                          from.size == final_.size ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, from.size.x, from.size.y, 0, 0, final_.size.x, final_.size.y,
+                          GL_COLOR_BUFFER_BIT, from.size == final_.size ? GL_NEAREST : GL_LINEAR);
     }
 
     // Overlays on top, at full resolution.
@@ -335,7 +352,8 @@ void Renderer::render() {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_FALSE);
     std::vector<OverlayPass> passes = RenderHooks::overlays;
-    std::stable_sort(passes.begin(), passes.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
     for (auto& p : passes) {
         if (!p.draw) continue;
         p.draw(final_.size);
@@ -347,8 +365,8 @@ void Renderer::render() {
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, final_.size.x, final_.size.y, 0, 0, final_.size.x, final_.size.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, final_.size.x, final_.size.y, 0, 0, final_.size.x, final_.size.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     frameDrawn_ = true;
 }
@@ -381,10 +399,12 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depthProg_);
-    glUniformMatrix4fv(gl::uniform(depthProg_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniformMatrix4fv(gl::uniform(depthProg_, "uLightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProj_));
     const GLint uModel = gl::uniform(depthProg_, "uModel");
     for (MeshRenderer* mr : renderers_) {
-        if (!mr->castShadows || mr->material.isTransparent() || mr->material.shader == ShaderKind::Sky) continue;
+        if (!mr->castShadows || mr->material.isTransparent() || mr->material.shader == ShaderKind::Sky)
+            continue;
         GpuMesh* g = gpuMesh(mr->mesh);
         const glm::mat4 model = drawMatrix(mr->transform());
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
@@ -419,13 +439,18 @@ void Renderer::drawCamera(Camera& cam) {
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
-    case CameraClear::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
     case CameraClear::SolidColor:
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-    case CameraClear::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClear::Nothing: break;
+    case CameraClear::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Nothing:
+        break;
     }
     const float aspect = static_cast<float>(vp.z) / static_cast<float>(vp.w);
     const glm::mat4 view = cam.viewMatrix();
@@ -435,7 +460,8 @@ void Renderer::drawCamera(Camera& cam) {
 
     std::vector<DrawItem> opaque, transparent;
     for (MeshRenderer* mr : renderers_) {
-        if (!inMask(cam.cullingMask, mr->gameObject().layer) || mr->material.shader == ShaderKind::Sky) continue;
+        if (!inMask(cam.cullingMask, mr->gameObject().layer) || mr->material.shader == ShaderKind::Sky)
+            continue;
         const glm::mat4 model = drawMatrix(mr->transform());
         DrawItem item{mr, model, mr->material.effectiveQueue(), glm::length(camPos - glm::vec3(model[3]))};
         (mr->material.isTransparent() ? transparent : opaque).push_back(item);
@@ -475,20 +501,23 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
     const glm::vec3 camPos = cam.transform().position();
     glUniform3fv(gl::uniform(p, "uCameraPos"), 1, glm::value_ptr(camPos));
     glUniform1f(gl::uniform(p, "uShadowStrength"), light_ ? light_->shadowStrength : 0.0f);
-    glUniform1f(gl::uniform(p, "uShadowTexel"), shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    glUniform1f(gl::uniform(p, "uShadowTexel"),
+                shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(gl::uniform(p, "uShadowMap"), 0);
-    glUniform1i(gl::uniform(p, "uFog"), RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1 : 2) : 0);
+    glUniform1i(gl::uniform(p, "uFog"),
+                RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1 : 2) : 0);
     glUniform3fv(gl::uniform(p, "uFogColor"), 1, glm::value_ptr(RenderSettings::fogColor));
-    glUniform3f(gl::uniform(p, "uFogParams"), RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fogDensity);
+    glUniform3f(gl::uniform(p, "uFogParams"), RenderSettings::fogStart, RenderSettings::fogEnd,
+                RenderSettings::fogDensity);
 
     const GLint uModel = gl::uniform(p, "uModel"), uNormal = gl::uniform(p, "uNormalMat"),
                 uColor = gl::uniform(p, "uColor"), uPattern = gl::uniform(p, "uPattern"),
-                uPatternColor = gl::uniform(p, "uPatternColor"), uPatternScale = gl::uniform(p, "uPatternScale"),
-                uEmission = gl::uniform(p, "uEmission"), uSmooth = gl::uniform(p, "uSmoothness"),
-                uLit = gl::uniform(p, "uLit"), uPremul = gl::uniform(p, "uPremultiply"),
-                uShadowMode = gl::uniform(p, "uShadowMode");
+                uPatternColor = gl::uniform(p, "uPatternColor"),
+                uPatternScale = gl::uniform(p, "uPatternScale"), uEmission = gl::uniform(p, "uEmission"),
+                uSmooth = gl::uniform(p, "uSmoothness"), uLit = gl::uniform(p, "uLit"),
+                uPremul = gl::uniform(p, "uPremultiply"), uShadowMode = gl::uniform(p, "uShadowMode");
     for (const DrawItem& it : items) {
         const Material& m = it.renderer->material;
         applyBlend(m);
@@ -527,7 +556,8 @@ void Renderer::drawSky(const glm::mat4& view, const glm::mat4& proj) {
     glUniform1f(gl::uniform(skyProg_, "uCover"), sky->getFloat("_CloudCover"));
     glUniform1f(gl::uniform(skyProg_, "uRotation"), sky->getFloat("_Rotation"));
     glUniform1f(gl::uniform(skyProg_, "uSunSize"), sky->getFloat("_SunSize"));
-    const glm::vec3 sun = light_ ? -glm::normalize(light_->direction()) : glm::normalize(glm::vec3(0.3f, 0.6f, 0.5f));
+    const glm::vec3 sun =
+        light_ ? -glm::normalize(light_->direction()) : glm::normalize(glm::vec3(0.3f, 0.6f, 0.5f));
     glUniform3fv(gl::uniform(skyProg_, "uSunDir"), 1, glm::value_ptr(sun));
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -565,7 +595,8 @@ void Renderer::drawParticles(Camera& cam, const glm::mat4& viewProj) {
             std::vector<std::uint32_t> idx;
             idx.reserve(particleCapacity_ * 6);
             for (std::uint32_t i = 0; i < particleCapacity_; ++i)
-                for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(i * 4 + k);
+                for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                    idx.push_back(i * 4 + k);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
                          idx.data(), GL_STATIC_DRAW);
@@ -583,9 +614,12 @@ void Renderer::drawParticles(Camera& cam, const glm::mat4& viewProj) {
                 data.insert(data.end(), {pos.x, pos.y, pos.z, k[0], k[1], size, c.r, c.g, c.b, c.a});
         }
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-        if (ps->additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STREAM_DRAW);
+        if (ps->additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
         ++drawCallsThisFrame_;
     }
@@ -605,7 +639,8 @@ std::vector<std::uint8_t> Renderer::readPixels(glm::ivec2& size) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255; // the screen has no transparency
+    for (std::size_t i = 3; i < px.size(); i += 4)
+        px[i] = 255; // the screen has no transparency
     return px;
 }
 

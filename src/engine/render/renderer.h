@@ -32,7 +32,7 @@ public:
     static Renderer* current();
 
     bool drawing() const { return drawing_; } // false when headless
-    void frameBegin() override;
+    void lateUpdate() override;               // F3 toggles the frame-time overlay
     void render() override;
     void sceneUnloading(Scene&) override;
     void shutdown() override;

@@ -28,14 +28,21 @@ GLuint compileStage(GLenum stage, const std::string& source, std::string& error)
 }
 } // namespace
 
-Profile profile() { return g_profile; }
-void setProfile(Profile p) { g_profile = p; }
+Profile profile() {
+    return g_profile;
+}
+void setProfile(Profile p) {
+    g_profile = p;
+}
 
 const char* profileName(Profile p) {
     switch (p) {
-    case Profile::Desktop33: return "OpenGL 3.3 core";
-    case Profile::ES30: return "OpenGL ES 3.0";
-    default: return "none";
+    case Profile::Desktop33:
+        return "OpenGL 3.3 core";
+    case Profile::ES30:
+        return "OpenGL ES 3.0";
+    default:
+        return "none";
     }
 }
 
@@ -46,7 +53,8 @@ std::string header(Profile p) {
     return "#version 330 core\n";
 }
 
-GLuint compileProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& error) {
+GLuint compileProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                      std::string& error) {
     GLuint vs = compileStage(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) return 0;
     GLuint fs = compileStage(GL_FRAGMENT_SHADER, fragmentSource, error);

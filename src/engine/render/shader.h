@@ -22,6 +22,8 @@ std::string header(Profile p);
 GLuint compileProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& error);
 
 // Uniform location lookup that tolerates missing uniforms (-1 is ignored by glUniform*).
-inline GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+inline GLint uniform(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 } // namespace engine::gl

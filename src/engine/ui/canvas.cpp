@@ -49,7 +49,8 @@ void layout(GameObject& go, glm::vec2 pmin, glm::vec2 pmax, Frame frame, UiNode 
     node.max = glm::max(a, b);
     node.scale = std::fabs(own.scale.y);
     out.push_back(node);
-    for (auto* child : go.transform().children()) layout(child->gameObject(), lmin, lmax, own, node, out);
+    for (auto* child : go.transform().children())
+        layout(child->gameObject(), lmin, lmax, own, node, out);
 }
 
 } // namespace
@@ -76,7 +77,8 @@ std::vector<UiNode> UiLayout::collect(glm::ivec2 drawable) {
         if (p && p->gameObject().getComponentInParent<Canvas>()) return;
         roots.push_back(c);
     });
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     const float s = Canvas::scaleFactor(drawable);
     const glm::vec2 size = glm::vec2(drawable) / s;
     for (Canvas* c : roots) {

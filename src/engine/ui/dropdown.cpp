@@ -61,9 +61,11 @@ void Dropdown::show() {
     const float h = itemHeight * float(options.size()) + 8.0f;
     auto& rt = list.addComponent<RectTransform>();
     rt.anchorMin = rt.anchorMax = {0, 0};
-    rt.pivot = {0, 1};
-    rt.anchoredPosition = {me.min.x / s, me.min.y / s};
     rt.sizeDelta = {w, h};
+    // Under the caption, or above it when the screen ends first.
+    const bool above = me.min.y / s - h < 0.0f;
+    rt.pivot = {0, above ? 0.0f : 1.0f};
+    rt.anchoredPosition = {me.min.x / s, (above ? me.max.y : me.min.y) / s};
     auto& bg = list.addComponent<Image>();
     bg.shape = Image::Shape::RoundedRect;
     bg.cornerRadius = 8;
@@ -106,7 +108,7 @@ void Dropdown::hide() {
 
 void Dropdown::onDisable() {
     Selectable::onDisable();
-    if (!gameObject().markedForDestroy()) hide();
+    hide(); // also when the dropdown itself is destroyed: the list lives on the canvas root
 }
 
 } // namespace engine

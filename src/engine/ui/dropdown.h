@@ -37,7 +37,10 @@ public:
 
     void pointerClick(glm::vec2, const UiNode&) override { isExpanded() ? hide() : show(); }
     void submit() override { isExpanded() ? hide() : show(); }
-    void onEnable() override { refreshCaption(); }
+    void onEnable() override {
+        Selectable::onEnable();
+        refreshCaption();
+    }
     void onDisable() override;
 
 private:

@@ -19,11 +19,15 @@ const UiNode* nodeFor(const std::vector<UiNode>& nodes, const GameObject* go) {
     return nullptr;
 }
 
-std::string quoted(const GameObject& go) { return "\"" + go.path() + "\""; }
+std::string quoted(const GameObject& go) {
+    return "\"" + go.path() + "\"";
+}
 
 } // namespace
 
-EventSystem* EventSystem::current() { return Engine::exists() ? findObjectOfType<EventSystem>() : nullptr; }
+EventSystem* EventSystem::current() {
+    return Engine::exists() ? findObjectOfType<EventSystem>() : nullptr;
+}
 
 int EventSystem::raycast(const std::vector<UiNode>& nodes, glm::vec2 pos) {
     for (int i = int(nodes.size()) - 1; i >= 0; --i) {
@@ -96,11 +100,20 @@ void EventSystem::onUpdate() {
 
     for (const Touch& t : Input::touches()) {
         switch (t.phase) {
-        case TouchPhase::Began: pointerBegan(t.fingerId, t.position, nodes); break;
-        case TouchPhase::Moved: pointerMoved(t.fingerId, t.position, nodes); break;
-        case TouchPhase::Stationary: break;
-        case TouchPhase::Ended: pointerEnded(t.fingerId, t.position, false, nodes); break;
-        case TouchPhase::Canceled: pointerEnded(t.fingerId, t.position, true, nodes); break;
+        case TouchPhase::Began:
+            pointerBegan(t.fingerId, t.position, nodes);
+            break;
+        case TouchPhase::Moved:
+            pointerMoved(t.fingerId, t.position, nodes);
+            break;
+        case TouchPhase::Stationary:
+            break;
+        case TouchPhase::Ended:
+            pointerEnded(t.fingerId, t.position, false, nodes);
+            break;
+        case TouchPhase::Canceled:
+            pointerEnded(t.fingerId, t.position, true, nodes);
+            break;
         }
     }
     // With a real touch screen the mouse is a separate pointer; otherwise it already came
@@ -108,15 +121,18 @@ void EventSystem::onUpdate() {
     if (!Input::mouseActsAsTouch()) {
         constexpr int mouseId = -1;
         const glm::vec2 m = Input::mousePosition();
-        if (Input::getMouseButtonDown(0)) pointerBegan(mouseId, m, nodes);
-        else if (Input::getMouseButton(0)) pointerMoved(mouseId, m, nodes);
+        if (Input::getMouseButtonDown(0))
+            pointerBegan(mouseId, m, nodes);
+        else if (Input::getMouseButton(0))
+            pointerMoved(mouseId, m, nodes);
         if (Input::getMouseButtonUp(0)) pointerEnded(mouseId, m, false, nodes);
     }
     // Pointers that vanished without an end (touch list reset) release their widget.
     for (auto it = presses_.begin(); it != presses_.end();) {
         const int id = it->first;
         bool live = id == -1 && Input::getMouseButton(0);
-        for (const Touch& t : Input::touches()) live = live || t.fingerId == id;
+        for (const Touch& t : Input::touches())
+            live = live || t.fingerId == id;
         if (!live) {
             if (it->second.target && it->second.target->pressCount > 0) --it->second.target->pressCount;
             it = presses_.erase(it);
@@ -154,7 +170,8 @@ void EventSystem::navigate(const std::vector<UiNode>& nodes) {
     std::vector<std::pair<Selectable*, const UiNode*>> cands;
     for (const auto& n : nodes)
         for (auto* s : n.object->getComponents<Selectable>())
-            if (s->enabled() && s->navigable && s->isInteractable() && n.interactable) cands.push_back({s, &n});
+            if (s->enabled() && s->navigable && s->isInteractable() && n.interactable)
+                cands.push_back({s, &n});
     Selectable* cur = selected_.get();
     const UiNode* curNode = nullptr;
     for (auto& [s, n] : cands)
@@ -172,7 +189,8 @@ void EventSystem::navigate(const std::vector<UiNode>& nodes) {
     }
     if (tab) {
         std::size_t i = 0;
-        while (cands[i].first != cur) ++i;
+        while (cands[i].first != cur)
+            ++i;
         const std::size_t n = cands.size();
         setSelected(cands[(i + (shift ? n - 1 : 1)) % n].first);
         return;

@@ -27,7 +27,8 @@ public:
     // The index of the top-most node that catches the pointer at `pos`, or -1.
     static int raycast(const std::vector<UiNode>& nodes, glm::vec2 pos);
     // The widget that would receive a pointer at `pos` (interactable or not), or null.
-    static Selectable* handlerAt(const std::vector<UiNode>& nodes, glm::vec2 pos, const UiNode** node = nullptr);
+    static Selectable* handlerAt(const std::vector<UiNode>& nodes, glm::vec2 pos,
+                                 const UiNode** node = nullptr);
     // Clicks a widget the way a pointer would at its centre; false with a reason when it
     // cannot be clicked (no event system, not a widget, not interactable, covered).
     static bool click(GameObject& target, std::string& why);

@@ -57,8 +57,8 @@ Font::Font(const std::string& path) {
         stbtt_GetCodepointHMetrics(info, int(cp), &adv, &lsb);
         g.advance = float(adv) * pxScale;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(info, pxScale, int(cp), pad, 128, 128.0f / sdfPadding, &w, &h,
-                                                   &xoff, &yoff);
+        unsigned char* sdf = stbtt_GetCodepointSDF(info, pxScale, int(cp), pad, 128, 128.0f / sdfPadding, &w,
+                                                   &h, &xoff, &yoff);
         if (!sdf) continue;
         if (x + w + 1 > atlasSize) {
             x = 1;
@@ -132,7 +132,8 @@ std::vector<TextLine> Font::layout(const std::string& utf8, float maxWidth) cons
             continue;
         }
         std::size_t j = i;
-        while (j < cps.size() && cps[j] != ' ' && cps[j] != '\n') ++j;
+        while (j < cps.size() && cps[j] != ' ' && cps[j] != '\n')
+            ++j;
         if (j == i) j = i + 1; // a single space
         TextLine& line = lines.back();
         float w = 0.0f;

@@ -9,11 +9,12 @@ namespace engine {
 bool Selectable::isInteractable() const {
     if (!interactable) return false;
     for (Transform* t = &gameObject().transform(); t; t = t->parent())
-        if (auto* g = t->gameObject().getComponent<UiGroup>(); g && g->enabled() && !g->interactable) return false;
+        if (auto* g = t->gameObject().getComponent<UiGroup>(); g && g->enabled() && !g->interactable)
+            return false;
     return true;
 }
 
-void Selectable::onLateUpdate() {
+void Selectable::applyTint() {
     Graphic* g = targetGraphic ? targetGraphic.get() : gameObject().getComponent<Graphic>();
     if (!g) return;
     if (!isInteractable())

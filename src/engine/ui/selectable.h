@@ -41,8 +41,10 @@ public:
     bool selected = false;
     int pressCount = 0; // pointers holding it down
 
-    void onLateUpdate() override;
+    void onEnable() override { applyTint(); } // the right tint from the first drawn frame
+    void onLateUpdate() override { applyTint(); }
     void onDisable() override;
+    void applyTint();
 };
 
 } // namespace engine

@@ -32,7 +32,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + std::clamp(t, 0.0f, 1.0f) * (maxValue - minValue)); }
+void Slider::setNormalizedValue(float t) {
+    setValue(minValue + std::clamp(t, 0.0f, 1.0f) * (maxValue - minValue));
+}
 
 void Slider::fromPointer(glm::vec2 pos, const UiNode& node) {
     const float w = node.max.x - node.min.x;

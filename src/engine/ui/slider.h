@@ -26,7 +26,10 @@ public:
     void pointerDown(int, glm::vec2 pos, const UiNode& node) override;
     void pointerDrag(int, glm::vec2 pos, const UiNode& node) override;
     bool moveValue(int direction) override;
-    void onEnable() override { updateVisuals(); }
+    void onEnable() override {
+        Selectable::onEnable();
+        updateVisuals();
+    }
 
 private:
     float value_ = 0.0f;

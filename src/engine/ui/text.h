@@ -14,6 +14,7 @@ public:
     enum class VAlign { Top, Middle, Bottom };
     enum class Effect { None, Outline, Shadow };
 
+    // Labels let the pointer through to the widget under them; set it for a text-only button.
     Text() { raycastTarget = false; }
 
     std::string text;

@@ -24,8 +24,8 @@ void quad(std::vector<UiVertex>& out, glm::vec2 a, glm::vec2 b, glm::vec2 uva, g
     auto v = [&](float x, float y, float u, float w) {
         return UiVertex{{x, y}, {u, w}, color, {x - c.x, y - c.y, h.x, h.y}, params};
     };
-    const UiVertex v0 = v(a.x, a.y, uva.x, uva.y), v1 = v(b.x, a.y, uvb.x, uva.y), v2 = v(b.x, b.y, uvb.x, uvb.y),
-                   v3 = v(a.x, b.y, uva.x, uvb.y);
+    const UiVertex v0 = v(a.x, a.y, uva.x, uva.y), v1 = v(b.x, a.y, uvb.x, uva.y),
+                   v2 = v(b.x, b.y, uvb.x, uvb.y), v3 = v(a.x, b.y, uva.x, uvb.y);
     out.insert(out.end(), {v0, v1, v2, v0, v2, v3});
 }
 
@@ -50,8 +50,12 @@ void icon(std::vector<UiVertex>& out, Image::Icon kind, glm::vec2 c, float s, gl
     // s: half the side of the square the icon fits in.
     const float w = s * 0.28f;
     switch (kind) {
-    case Image::Icon::None: break;
-    case Image::Icon::Play: tri(out, c + glm::vec2(-0.6f, -0.75f) * s, c + glm::vec2(0.8f, 0) * s, c + glm::vec2(-0.6f, 0.75f) * s, col); break;
+    case Image::Icon::None:
+        break;
+    case Image::Icon::Play:
+        tri(out, c + glm::vec2(-0.6f, -0.75f) * s, c + glm::vec2(0.8f, 0) * s,
+            c + glm::vec2(-0.6f, 0.75f) * s, col);
+        break;
     case Image::Icon::Pause:
         bar(out, c + glm::vec2(-0.35f, -0.7f) * s, c + glm::vec2(-0.35f, 0.7f) * s, w * 1.2f, col);
         bar(out, c + glm::vec2(0.35f, -0.7f) * s, c + glm::vec2(0.35f, 0.7f) * s, w * 1.2f, col);
@@ -63,7 +67,8 @@ void icon(std::vector<UiVertex>& out, Image::Icon kind, glm::vec2 c, float s, gl
     case Image::Icon::Back:
     case Image::Icon::Next: {
         const float k = kind == Image::Icon::Back ? -1.0f : 1.0f;
-        tri(out, c + glm::vec2(k * 0.8f, 0) * s, c + glm::vec2(k * 0.1f, 0.7f) * s, c + glm::vec2(k * 0.1f, -0.7f) * s, col);
+        tri(out, c + glm::vec2(k * 0.8f, 0) * s, c + glm::vec2(k * 0.1f, 0.7f) * s,
+            c + glm::vec2(k * 0.1f, -0.7f) * s, col);
         bar(out, c + glm::vec2(k * 0.2f, 0) * s, c + glm::vec2(-k * 0.75f, 0) * s, w, col);
         break;
     }
@@ -81,19 +86,25 @@ void icon(std::vector<UiVertex>& out, Image::Icon kind, glm::vec2 c, float s, gl
         }
         break;
     }
-    case Image::Icon::Plus: bar(out, c + glm::vec2(0, -0.7f) * s, c + glm::vec2(0, 0.7f) * s, w, col); [[fallthrough]];
-    case Image::Icon::Minus: bar(out, c + glm::vec2(-0.7f, 0) * s, c + glm::vec2(0.7f, 0) * s, w, col); break;
+    case Image::Icon::Plus:
+        bar(out, c + glm::vec2(0, -0.7f) * s, c + glm::vec2(0, 0.7f) * s, w, col);
+        [[fallthrough]];
+    case Image::Icon::Minus:
+        bar(out, c + glm::vec2(-0.7f, 0) * s, c + glm::vec2(0.7f, 0) * s, w, col);
+        break;
     case Image::Icon::Restart: {
         const float pi = std::numbers::pi_v<float>;
         const int n = 14;
         for (int i = 0; i < n; ++i) {
-            const float a0 = pi * 0.35f + float(i) / n * pi * 1.6f, a1 = pi * 0.35f + float(i + 1) / n * pi * 1.6f;
+            // Segments overlap a little so the arc has no gaps.
+            const float a0 = pi * 0.35f + float(i) / n * pi * 1.6f,
+                        a1 = pi * 0.35f + (float(i) + 1.3f) / n * pi * 1.6f;
             bar(out, c + glm::vec2(std::cos(a0), std::sin(a0)) * 0.6f * s,
                 c + glm::vec2(std::cos(a1), std::sin(a1)) * 0.6f * s, w, col);
         }
         const glm::vec2 tip = c + glm::vec2(std::cos(pi * 0.35f), std::sin(pi * 0.35f)) * 0.6f * s;
-        tri(out, tip + glm::vec2(-0.35f, 0.3f) * s, tip + glm::vec2(0.3f, 0.25f) * s, tip + glm::vec2(0.05f, -0.35f) * s,
-            col);
+        tri(out, tip + glm::vec2(-0.35f, 0.3f) * s, tip + glm::vec2(0.3f, 0.25f) * s,
+            tip + glm::vec2(0.05f, -0.35f) * s, col);
         break;
     }
     }
@@ -103,13 +114,19 @@ void image(std::vector<UiVertex>& out, const Image& img, const UiNode& n) {
     glm::vec4 col = img.color * img.tint;
     col.a *= n.alpha;
     if (col.a <= 0.0f) return;
-    const float fill = img.fillMethod == Image::Fill::None ? 0.0f : img.fillMethod == Image::Fill::Horizontal ? 1.0f : 2.0f;
+    const float fill = img.fillMethod == Image::Fill::None         ? 0.0f
+                       : img.fillMethod == Image::Fill::Horizontal ? 1.0f
+                                                                   : 2.0f;
     switch (img.shape) {
-    case Image::Shape::Rect: quad(out, n.min, n.max, {0, 0}, {0, 0}, col, {0, 0, fill, img.fillAmount}); break;
+    case Image::Shape::Rect:
+        quad(out, n.min, n.max, {0, 0}, {0, 0}, col, {0, 0, fill, img.fillAmount});
+        break;
     case Image::Shape::RoundedRect:
         quad(out, n.min, n.max, {0, 0}, {0, 0}, col, {0, img.cornerRadius * n.scale, fill, img.fillAmount});
         break;
-    case Image::Shape::Circle: quad(out, n.min, n.max, {0, 0}, {0, 0}, col, {1, 0, fill, img.fillAmount}); break;
+    case Image::Shape::Circle:
+        quad(out, n.min, n.max, {0, 0}, {0, 0}, col, {1, 0, fill, img.fillAmount});
+        break;
     case Image::Shape::Icon: {
         const glm::vec2 half = (n.max - n.min) * 0.5f;
         icon(out, img.icon, n.center(), std::min(half.x, half.y), col);
@@ -147,8 +164,8 @@ void textRun(std::vector<UiVertex>& out, const Text& t, const UiNode& n, glm::ve
             if (gi.size.x <= 0) continue;
             const float gx = x0 + g.pen.x * px + gi.offset.x * r;
             const float gy = baseline - gi.offset.y * r;
-            quad(out, {gx, gy - gi.size.y * r}, {gx + gi.size.x * r, gy}, {gi.uv0.x, gi.uv1.y}, {gi.uv1.x, gi.uv0.y}, col,
-                 params);
+            quad(out, {gx, gy - gi.size.y * r}, {gx + gi.size.x * r, gy}, {gi.uv0.x, gi.uv1.y},
+                 {gi.uv1.x, gi.uv0.y}, col, params);
         }
     }
 }
@@ -222,7 +239,8 @@ GlState& gl() {
 }
 
 GLuint compile(GLenum type, const char* body) {
-    const std::string head = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+    const std::string head =
+        epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
     const std::string src = head + body;
     const char* p = src.c_str();
     GLuint s = glCreateShader(type);
@@ -247,7 +265,8 @@ bool setup(GlState& s) {
     glAttachShader(s.program, vs);
     glAttachShader(s.program, fs);
     const char* names[] = {"aPos", "aUv", "aColor", "aLocal", "aParams"};
-    for (GLuint i = 0; i < 5; ++i) glBindAttribLocation(s.program, i, names[i]);
+    for (GLuint i = 0; i < 5; ++i)
+        glBindAttribLocation(s.program, i, names[i]);
     glLinkProgram(s.program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -282,8 +301,8 @@ bool setup(GlState& s) {
         glBindTexture(GL_TEXTURE_2D, s.fonts[i]);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         static const unsigned char blank = 0;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, f.ok() ? Font::atlasSize : 1, f.ok() ? Font::atlasSize : 1, 0, GL_RED,
-                     GL_UNSIGNED_BYTE, f.ok() ? f.atlas().data() : &blank);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, f.ok() ? Font::atlasSize : 1, f.ok() ? Font::atlasSize : 1, 0,
+                     GL_RED, GL_UNSIGNED_BYTE, f.ok() ? f.atlas().data() : &blank);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

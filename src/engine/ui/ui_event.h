@@ -21,7 +21,8 @@ public:
     void invoke(Args... args) const {
         // A listener may add or remove listeners; call the ones present when the event fired.
         auto copy = listeners_;
-        for (auto& e : copy) e.fn(args...);
+        for (auto& e : copy)
+            e.fn(args...);
     }
 
 private:

@@ -1,25 +1,18 @@
 #include "game/progress/economy_system.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "game/progress/save_keys.h"
 #include "platform/pref_store.h"
 
 #include <ctime>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 using platform::PrefStore;
 
 std::string EconomySystem::defaultTimeText(DateTime when) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    std::ostringstream out;
-    out.imbue(std::locale::classic()); // the same text whatever the player's locale
-    out << std::put_time(&utc, "%c");
-    return out.str();
+    // The engine's invariant form (month/day/year hours:minutes:seconds), whatever the locale.
+    return engine::formatDateTime(std::chrono::system_clock::to_time_t(when));
 }
 
 void EconomySystem::onStart() {

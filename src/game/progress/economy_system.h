@@ -43,7 +43,7 @@ public:
     void EnergyChecker();
     engine::Routine EnergyGainer();
 
-    // The default text form of a universal date and time ("Wed Dec 23 09:58:06 2026").
+    // The default text form of a universal date and time ("12/23/2026 09:58:06").
     static std::string defaultTimeText(DateTime when);
 
     void onStart() override;

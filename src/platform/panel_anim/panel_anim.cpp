@@ -13,11 +13,16 @@ using namespace engine;
 float PanelAnim::ease(Ease e, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
+    case Ease::Linear:
+        return t;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::OutCubic:
+        return 1 - (1 - t) * (1 - t) * (1 - t);
     case Ease::OutBack: {
         const float c1 = 1.70158f, c3 = c1 + 1;
         const float u = t - 1;
@@ -28,11 +33,13 @@ float PanelAnim::ease(Ease e, float t) {
 }
 
 void PanelAnim::playIn() {
-    for (auto* p : gameObject().getComponentsInChildren<PanelAnim>()) p->startTween(true);
+    for (auto* p : gameObject().getComponentsInChildren<PanelAnim>())
+        p->startTween(true);
 }
 
 void PanelAnim::playOut() {
-    for (auto* p : gameObject().getComponentsInChildren<PanelAnim>()) p->startTween(false);
+    for (auto* p : gameObject().getComponentsInChildren<PanelAnim>())
+        p->startTween(false);
 }
 
 PanelAnim::Pose PanelAnim::current() const {
@@ -46,11 +53,20 @@ PanelAnim::Pose PanelAnim::current() const {
 PanelAnim::Pose PanelAnim::outPose() const {
     Pose p = authored_;
     switch (slideFrom) {
-    case Side::None: break;
-    case Side::Left: p.position.x -= slideDistance; break;
-    case Side::Right: p.position.x += slideDistance; break;
-    case Side::Top: p.position.y += slideDistance; break;
-    case Side::Bottom: p.position.y -= slideDistance; break;
+    case Side::None:
+        break;
+    case Side::Left:
+        p.position.x -= slideDistance;
+        break;
+    case Side::Right:
+        p.position.x += slideDistance;
+        break;
+    case Side::Top:
+        p.position.y += slideDistance;
+        break;
+    case Side::Bottom:
+        p.position.y -= slideDistance;
+        break;
     }
     p.scale = authored_.scale * scaleFrom;
     if (fade) p.alpha = 0.0f;

@@ -26,23 +26,22 @@ struct GlWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::string error;
-    GlWindow(int w, int h) {
+    GlWindow(int w, int h, bool es = false) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
         window = SDL_CreateWindow("ui test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window) context = SDL_GL_CreateContext(window);
         if (!context) error = SDL_GetError();
     }
-    ~GlWindow() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // The window and context stay until the process ends: tearing SDL's video down unloads
+    // the GL driver, whose own allocations then show up as leaks of an unknown module.
+    ~GlWindow() { SDL_GL_MakeCurrent(window, nullptr); }
 };
 
 struct Pixels {
@@ -100,16 +99,40 @@ TEST(UiDemoDraw, ShowsTextButtonsSliderDropdownAndTheSlidingPanel) {
     EXPECT_NEAR(right.x, int(0.32f * 255), 3);
 
     findByPath("Canvas/Controls/TogglePanel")->getComponent<Button>()->press();
-    for (int i = 0; i < 45; ++i) engine.frame(); // 1.5 s: waited, slid in, badge faded in
+    for (int i = 0; i < 45; ++i)
+        engine.frame(); // 1.5 s: waited, slid in, badge faded in
     const Pixels shown = draw(W, H);
     save(shown, "ui_demo_panel.png");
     const glm::ivec3 panel = shown.at(1280 - 330, 360 + 20);
     EXPECT_LT(panel.x, 60); // the dark panel now covers it
     findByPath("Canvas/Controls/TogglePanel")->getComponent<Button>()->press();
-    for (int i = 0; i < 4; ++i) engine.frame(); // part way out
+    for (int i = 0; i < 4; ++i)
+        engine.frame(); // part way out
     save(draw(W, H), "ui_demo_panel_leaving.png");
-    for (int i = 0; i < 44; ++i) engine.frame();
+    for (int i = 0; i < 44; ++i)
+        engine.frame();
     EXPECT_FALSE(findByPath("Canvas/InfoPanel")->activeSelf());
+}
+
+// The same shader source, compiled as GLSL ES 3.00, draws the same screen (phones).
+TEST(UiDemoDraw, DrawsTheSameInAnOpenGlEs3Context) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
+    const int W = 640, H = 360;
+    GlWindow gl(W, H, true);
+    if (!gl.context) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << gl.error;
+    ASSERT_FALSE(epoxy_is_desktop_gl());
+    Engine engine(std::make_unique<HeadlessBackend>(1.0 / 30.0));
+    ASSERT_TRUE(engine.loadScene("UiDemo"));
+    engine.frame();
+    const Pixels p = draw(W, H);
+    save(p, "ui_demo_es.png");
+    // Half the reference size: the first button sits at half the coordinates.
+    const glm::ivec3 add = p.at((230 - 120) / 2, (720 - 330 + 235 - 50) / 2);
+    EXPECT_GT(add.z, 180);
+    EXPECT_LT(add.x, 120);
+    // The disabled button is dimmed from the first frame on.
+    const glm::ivec3 locked = p.at((230 - 120) / 2, (720 - 330 + 235 - 210) / 2);
+    EXPECT_LT(locked.z, add.z - 40);
 }
 
 } // namespace

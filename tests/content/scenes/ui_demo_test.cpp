@@ -1,12 +1,12 @@
 // Runs the UI fixture scene through the real binary with its scenario script.
 #include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,13 +19,15 @@ RunResult flipride(const std::string& script) {
     const char* bin = std::getenv("FLIPRIDE_BIN");
     RunResult r;
     if (!bin) return r;
-    const auto dir = std::filesystem::temp_directory_path() / ("flipride_uidemo_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("flipride_uidemo_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string cmd = std::string(bin) + " --headless --scene UiDemo --script '" + script + "' --save-dir '" +
-                            dir.string() + "' 2>&1";
+    const std::string cmd = std::string(bin) + " --headless --scene UiDemo --script '" + script +
+                            "' --save-dir '" + dir.string() + "' 2>&1";
     if (FILE* p = ::popen(cmd.c_str(), "r")) {
         char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) r.output += buf;
+        while (std::fgets(buf, sizeof buf, p))
+            r.output += buf;
         const int status = ::pclose(p);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -46,7 +48,8 @@ TEST(UiDemoScenario, ClickOnADisabledButtonFailsWithAReason) {
     const RunResult r = flipride(script.string());
     std::filesystem::remove(script);
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.output.find("expected \"Canvas/Controls/Locked\" to be interactable"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("expected \"Canvas/Controls/Locked\" to be interactable"), std::string::npos)
+        << r.output;
 }
 
 } // namespace

@@ -28,7 +28,8 @@ protected:
                        {"MainToGarage", slide("MainToGarage", {2, 0, 0}, 2.0f), 1.0f},
                        {"GarageToLevels", slide("GarageToLevels", {0, 4, 0}, 2.0f), 1.0f},
                        {"Down", slide("Down", {0, -1, 0}, 1.0f), 1.0f}};
-        ctl->parameters = {{"IsDown", AnimatorParamType::Bool, 0.0f}, {"Start", AnimatorParamType::Trigger, 0.0f}};
+        ctl->parameters = {{"IsDown", AnimatorParamType::Bool, 0.0f},
+                           {"Start", AnimatorParamType::Trigger, 0.0f}};
         ctl->transitions = {{"Idle", "Down", {{"IsDown", AnimatorCondition::Mode::If, 0.0f}}, false, 1.0f},
                             {"Down", "Idle", {{"Start", AnimatorCondition::Mode::If, 0.0f}}, false, 1.0f}};
         controller = ctl;

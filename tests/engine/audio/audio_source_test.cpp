@@ -99,15 +99,19 @@ TEST_P(AudioPlayback, GlobalPauseHoldsEverySourceButThoseThatIgnoreIt) {
     EXPECT_TRUE(source->isPlaying()); // held, not stopped
     ASSERT_NE(voice(), nullptr);
     EXPECT_TRUE(voice()->paused);
+    EXPECT_EQ(audio->device().output(source->voiceId()), AudioDevice::Output::Held);
+    EXPECT_EQ(audio->device().output(other.voiceId()), AudioDevice::Output::Sounding);
     EXPECT_NEAR(other.time(), 0.7, 1e-6);
     // A source started while paused waits at its beginning.
     source->play();
     frames(5);
     EXPECT_DOUBLE_EQ(source->time(), 0.0);
+    EXPECT_EQ(audio->device().output(source->voiceId()), AudioDevice::Output::Held);
     AudioListener::setPaused(false);
     frames(6);
     EXPECT_NEAR(source->time(), 0.1, 1e-6);
     EXPECT_FALSE(voice()->paused);
+    EXPECT_EQ(audio->device().output(source->voiceId()), AudioDevice::Output::Sounding);
 }
 
 TEST_P(AudioPlayback, SourcePauseAndUnPause) {
@@ -126,6 +130,21 @@ TEST_P(AudioPlayback, SourcePauseAndUnPause) {
     EXPECT_FALSE(source->isPlaying());
     EXPECT_DOUBLE_EQ(source->time(), 0.0);
     EXPECT_EQ(audio->device().voiceCount(), 0u);
+}
+
+TEST_P(AudioPlayback, AnotherClipStopsThePlaybackUntilPlayed) {
+    source->loop = true;
+    source->play();
+    frames(6);
+    source->clip = tone(2.0);
+    EXPECT_FALSE(source->isPlaying());
+    frames(1);
+    EXPECT_DOUBLE_EQ(source->time(), 0.0);
+    EXPECT_EQ(audio->device().voiceCount(), 0u);
+    source->play();
+    frames(90);
+    EXPECT_TRUE(source->isPlaying()); // the new, longer clip
+    EXPECT_NEAR(source->time(), 1.5, 1e-6);
 }
 
 TEST_P(AudioPlayback, PitchChangesTheAdvanceRate) {
@@ -160,6 +179,12 @@ TEST_P(AudioPlayback, WritingTimeMovesThePlayback) {
     frames(1);
     ASSERT_NE(voice(), nullptr);
     EXPECT_NEAR(voice()->position, 0.6 + kDt, 1e-6);
+    // Moved while held, the output waits exactly there.
+    source->pause();
+    source->setTime(0.25);
+    frames(1);
+    EXPECT_EQ(audio->device().output(source->voiceId()), AudioDevice::Output::Held);
+    EXPECT_NEAR(audio->device().outputPosition(source->voiceId()), 0.25, 1e-3);
     source->setTime(-3.0);
     EXPECT_DOUBLE_EQ(source->time(), 0.0);
     source->setTime(99.0);

@@ -137,4 +137,21 @@ TEST(SoundsCommand, RendersRecipeFilesAndRefusesBadOnes) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(AudioOption, PicksTheDeviceAndRefusesUnknownOnes) {
+    if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN not set";
+    auto dir = tempDir("opt");
+    auto bad = flipride("--headless --audio loud --save-dir " + dir.string());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.out.find("--audio: takes auto, openal or silent, not 'loud'"), std::string::npos)
+        << bad.out;
+    const auto report = (dir / "report.json").string();
+    auto ok =
+        flipride("--headless --audio silent --frames 3 --save-dir " + dir.string() + " --report " + report);
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    std::ifstream in(report);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\"device\": \"silent\""), std::string::npos) << text;
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

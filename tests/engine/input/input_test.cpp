@@ -46,7 +46,8 @@ TEST_F(InputTest, AxesFromKeysAreRaw) {
     };
     for (const auto& c : cases) {
         Input::reset();
-        for (const auto& k : c.held) Input::setKey(k, true);
+        for (const auto& k : c.held)
+            Input::setKey(k, true);
         // No smoothing: the full value on the first frame and every frame after.
         for (int frame = 0; frame < 3; ++frame) {
             EXPECT_EQ(Input::getAxisRaw(c.axis), c.expected) << c.axis << " frame " << frame;
@@ -125,7 +126,8 @@ TEST_F(InputTest, BindingsTableOverridesOnlyTheAxesItNames) {
     Input::setKey("D", true);
     EXPECT_EQ(Input::getAxisRaw("Horizontal"), 1.0f); // untouched axis keeps its keys
     bool fireHasPad = false;
-    for (const auto& g : Input::gamepadBindings()) fireHasPad = fireHasPad || g.axis == "Fire1";
+    for (const auto& g : Input::gamepadBindings())
+        fireHasPad = fireHasPad || g.axis == "Fire1";
     EXPECT_FALSE(fireHasPad);
 }
 
@@ -152,14 +154,13 @@ TEST_F(InputTest, ShippedTableAndUserConfigFileLoad) {
     const auto dir = std::filesystem::temp_directory_path() / "flipride_input_test";
     std::filesystem::create_directories(dir);
     {
-        std::ofstream(dir / "config.json") << R"({"input": {"axes": {"Horizontal": {"keys": [["J", "L"]]}}}})";
+        std::ofstream(dir / "config.json")
+            << R"({"input": {"axes": {"Horizontal": {"keys": [["J", "L"]]}}}})";
     }
     EXPECT_TRUE(loadBindingsFile((dir / "config.json").string(), true));
     Input::setKey("L", true);
     EXPECT_EQ(Input::getAxisRaw("Horizontal"), 1.0f);
-    {
-        std::ofstream(dir / "config.json") << "{broken";
-    }
+    { std::ofstream(dir / "config.json") << "{broken"; }
     Log::clear();
     EXPECT_FALSE(loadBindingsFile((dir / "config.json").string(), true));
     EXPECT_TRUE(Log::contains("using the default controls"));

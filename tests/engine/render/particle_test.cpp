@@ -83,7 +83,8 @@ TEST_F(ParticleTest, NotPlayedOnAwakeWaitsForPlayAndLoopsBursts) {
 }
 
 TEST_F(ParticleTest, LocalParticlesFollowTheirObjectWorldOnesStay) {
-    const std::pair<SimulationSpace, bool> cases[] = {{SimulationSpace::Local, true}, {SimulationSpace::World, false}};
+    const std::pair<SimulationSpace, bool> cases[] = {{SimulationSpace::Local, true},
+                                                      {SimulationSpace::World, false}};
     for (auto [space, follows] : cases) {
         auto& ps = burst(1, 10.0f);
         ps.simulationSpace = space;

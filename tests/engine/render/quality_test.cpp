@@ -41,8 +41,10 @@ TEST(Quality, SetAppliesTheLevelAndClampsOutOfRange) {
         const unsigned changes = QualitySettings::changeCount();
         QualitySettings::setQualityLevel(c.asked);
         EXPECT_EQ(QualitySettings::getQualityLevel(), c.applied) << c.asked;
-        EXPECT_EQ(QualitySettings::current().name, QualitySettings::levels()[static_cast<std::size_t>(c.applied)].name);
-        EXPECT_EQ(QualitySettings::changeCount(), changes + 1) << "setting the same level again still applies it";
+        EXPECT_EQ(QualitySettings::current().name,
+                  QualitySettings::levels()[static_cast<std::size_t>(c.applied)].name);
+        EXPECT_EQ(QualitySettings::changeCount(), changes + 1)
+            << "setting the same level again still applies it";
         EXPECT_EQ(Log::warningCount() > 0, c.warns) << c.asked;
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/backend/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -68,10 +69,12 @@ protected:
         GameObject& lit = createPrimitive(PrimitiveType::Box, "LitBox", {0.9f, 0.1f, 0.1f, 1}); // left
         lit.transform().setPosition({-2.2f, 0.5f, 8});
         lit.transform().setEulerAngles({0, 45, 0});
-        GameObject& back = createPrimitive(PrimitiveType::Box, "Opaque", {0.1f, 0.1f, 0.9f, 1}); // right, behind
+        GameObject& back =
+            createPrimitive(PrimitiveType::Box, "Opaque", {0.1f, 0.1f, 0.9f, 1}); // right, behind
         back.transform().setPosition({2, 0.5f, 10});
         back.transform().setLocalScale({2, 2, 1});
-        GameObject& glass = createPrimitive(PrimitiveType::Box, "SeeThrough", {0.1f, 0.9f, 0.1f, 125.0f / 255});
+        GameObject& glass =
+            createPrimitive(PrimitiveType::Box, "SeeThrough", {0.1f, 0.9f, 0.1f, 125.0f / 255});
         glass.transform().setPosition({1.5f, 0.5f, 7});
         auto& m = glass.getComponent<MeshRenderer>()->material;
         m.setFloat("_SrcBlend", 1);
@@ -94,10 +97,14 @@ protected:
     }
 
     Rgb at(const std::vector<unsigned char>& png, int w, int h, glm::vec3 world) {
-        const glm::vec3 v = camera->worldToViewportPoint(world, static_cast<float>(w) / static_cast<float>(h));
+        const glm::vec3 v =
+            camera->worldToViewportPoint(world, static_cast<float>(w) / static_cast<float>(h));
         const int x = std::clamp(static_cast<int>(v.x * static_cast<float>(w)), 0, w - 1);
-        const int y = std::clamp(static_cast<int>((1.0f - v.y) * static_cast<float>(h)), 0, h - 1); // PNG rows top-down
-        const unsigned char* p = &png[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+        const int y =
+            std::clamp(static_cast<int>((1.0f - v.y) * static_cast<float>(h)), 0, h - 1); // PNG rows top-down
+        const unsigned char* p =
+            &png[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) *
+                 4];
         return {p[0], p[1], p[2]};
     }
 
@@ -109,13 +116,15 @@ protected:
 TEST_P(WindowScene, FixtureScenePixelsShowEachPart) {
     buildScene();
     engine->run(5);
-    const std::string file = std::string(FLIP_TEST_BIN_DIR) + "/render_fixture_" + (GetParam() ? "es" : "gl") + ".png";
+    const std::string file =
+        std::string(FLIP_TEST_BIN_DIR) + "/render_fixture_" + (GetParam() ? "es" : "gl") + ".png";
     std::string why;
     ASSERT_TRUE(renderer->screenshot(file, why)) << why;
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
     ASSERT_NE(data, nullptr) << file;
-    std::vector<unsigned char> png(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::vector<unsigned char> png(data,
+                                   data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 240);
@@ -129,7 +138,8 @@ TEST_P(WindowScene, FixtureScenePixelsShowEachPart) {
     // Lit box: red, and its two visible faces are lit differently.
     const Rgb faceA = at(png, w, h, {-2.2f - 0.2f, 0.5f, 8 - 0.2f - 0.14f});
     const Rgb faceB = at(png, w, h, {-2.2f + 0.2f, 0.5f, 8 - 0.2f - 0.14f});
-    for (const Rgb& f : {faceA, faceB}) EXPECT_GT(f.r, f.g + 40) << f.r << "," << f.g << "," << f.b;
+    for (const Rgb& f : {faceA, faceB})
+        EXPECT_GT(f.r, f.g + 40) << f.r << "," << f.g << "," << f.b;
     EXPECT_GT(std::abs(faceA.r - faceB.r), 15) << faceA.r << " vs " << faceB.r;
 
     // The opaque blue box shows through the green see-through box, and is pure blue beside it.
@@ -182,8 +192,101 @@ TEST_P(WindowScene, OverlayPassesRunInOrderAndScenarioScreenshotsWrite) {
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
+TEST_P(WindowScene, CamerasDrawInDepthOrderAndRenderPoseMovesBodies) {
+    buildScene();
+    // A second camera drawn later over the right half, clearing to yellow.
+    GameObject& second = createObject("Inset");
+    second.transform().setPosition({0, 500, 0}); // sees nothing but its clear colour
+    auto& inset = second.addComponent<Camera>();
+    inset.depth = 5;
+    inset.clearFlags = CameraClear::SolidColor;
+    inset.backgroundColor = {1, 1, 0, 1};
+    inset.rect = {0.5f, 0, 0.5f, 1};
+    camera->depth = 0;
+    // Physics would interpolate; here the hook simply draws the lit box 1.5 units higher.
+    GameObject* litBox = find("LitBox");
+    RenderHooks::renderPose = [litBox](const GameObject& go, glm::vec3& p, glm::quat& q) {
+        if (&go != litBox) return false;
+        p = go.transform().position() + glm::vec3(0, 1.5f, 0);
+        q = go.transform().rotation();
+        return true;
+    };
+    engine->run(2);
+    RenderHooks::renderPose = nullptr;
+    glm::ivec2 size;
+    auto px = renderer->readPixels(size);
+    ASSERT_EQ(size, glm::ivec2(320, 240));
+    auto pixel = [&](int x, int y) { // bottom-up rows
+        const auto* p = &px[(static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    const Rgb right = pixel(300, 120);
+    EXPECT_GT(right.r, 240);
+    EXPECT_GT(right.g, 240);
+    EXPECT_LT(right.b, 20);
+    const Rgb left = pixel(20, 230); // sky of the main camera
+    EXPECT_GT(left.b, left.r);
+    const glm::vec3 lifted = camera->worldToViewportPoint({-2.2f, 2.0f, 7.5f}, 320.0f / 240.0f);
+    const Rgb box = pixel(static_cast<int>(lifted.x * 320), static_cast<int>(lifted.y * 240));
+    EXPECT_GT(box.r, box.b + 40) << box.r << "," << box.g << "," << box.b;
+}
+
+TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
+    GameObject& cam = createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 1, 0});
+    camera = &cam.addComponent<Camera>();
+    GameObject& sun = createObject("Sun");
+    sun.transform().setEulerAngles({80, 0, 0}); // nearly straight down, slightly along +z
+    auto& light = sun.addComponent<Light>();
+    light.shadowStrength = 1.0f;
+    createPrimitive(PrimitiveType::Plane, "Ground", {0.6f, 0.6f, 0.6f, 1})
+        .transform()
+        .setLocalScale({4, 1, 4});
+    GameObject& box = createPrimitive(PrimitiveType::Box, "Floating", {0.2f, 0.2f, 0.9f, 1});
+    box.transform().setPosition({0, 2.5f, 8});
+    engine->run(2);
+    std::string why;
+    renderer->screenshot(std::string(FLIP_TEST_BIN_DIR) + "/render_shadow.png", why);
+    glm::ivec2 size;
+    auto px = renderer->readPixels(size);
+    auto ground = [&](glm::vec3 world) {
+        const glm::vec3 v = camera->worldToViewportPoint(world, 320.0f / 240.0f);
+        const auto* p =
+            &px[(static_cast<std::size_t>(v.y * 240) * 320 + static_cast<std::size_t>(v.x * 320)) * 4];
+        return p[0] + p[1] + p[2];
+    };
+    const float shift = 2.5f / std::tan(glm::radians(80.0f));
+    const int shaded = ground({0, 0, 8 + shift}), open = ground({2.5f, 0, 8 + shift});
+    EXPECT_LT(shaded * 2, open) << shaded << " vs " << open;
+}
+
+// Presses F3 once, the way a player would, from inside the frame.
+class PressF3 : public Cloneable<PressF3> {
+public:
+    int frames = 0;
+    void onUpdate() override {
+        ++frames;
+        Input::setKey("F3", frames == 1);
+    }
+};
+
+TEST_P(WindowScene, F3ShowsTheFrameTimeOverlay) {
+    buildScene();
+    engine->run(2);
+    glm::ivec2 size;
+    auto before = renderer->readPixels(size);
+    createObject("Player").addComponent<PressF3>();
+    engine->run(3);
+    EXPECT_TRUE(renderer->overlayVisible());
+    auto after = renderer->readPixels(size);
+    // Top-left corner, inside the overlay's dark backing box.
+    const std::size_t i = (static_cast<std::size_t>(size.y - 8) * static_cast<std::size_t>(size.x) + 8) * 4;
+    EXPECT_LT(after[i] + after[i + 1] + after[i + 2], (before[i] + before[i + 1] + before[i + 2]) / 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, WindowScene, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "GLES30" : "GL33Core"; });
+                         [](const auto& p) { return p.param ? "GLES30" : "GL33Core"; });
 
 TEST(HeadlessRenderer, DrawsNothingAndSaysSo) {
     Engine engine;

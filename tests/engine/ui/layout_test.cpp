@@ -14,14 +14,62 @@ struct LayoutCase {
 
 TEST_F(LayoutTest, AnchorsPivotSizeAndOffsetScaleWithTheWindow) {
     const LayoutCase cases[] = {
-        {"centred box", {1280, 720}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {540, 310}, {740, 410}},
+        {"centred box",
+         {1280, 720},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {540, 310},
+         {740, 410}},
         {"bottom-left pivot", {1280, 720}, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {110, 70}},
-        {"top-right corner", {1280, 720}, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1170, 660}, {1270, 710}},
-        {"stretched with inset", {1280, 720}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {20, 20}, {1260, 700}},
-        {"twice the reference", {2560, 1440}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {200, 100}, {1280, 620}, {1680, 820}},
+        {"top-right corner",
+         {1280, 720},
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {100, 50},
+         {1170, 660},
+         {1270, 710}},
+        {"stretched with inset",
+         {1280, 720},
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -40},
+         {20, 20},
+         {1260, 700}},
+        {"twice the reference",
+         {2560, 1440},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 0},
+         {200, 100},
+         {1280, 620},
+         {1680, 820}},
         // A wider window: the height decides the scale, the right edge follows the window.
-        {"wide window keeps right anchor", {1920, 720}, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {100, 100}, {1820, 310}, {1920, 410}},
-        {"stretch across a wide window", {1920, 720}, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80}, {0, 0}, {1920, 80}},
+        {"wide window keeps right anchor",
+         {1920, 720},
+         {1, 0.5f},
+         {1, 0.5f},
+         {1, 0.5f},
+         {0, 0},
+         {100, 100},
+         {1820, 310},
+         {1920, 410}},
+        {"stretch across a wide window",
+         {1920, 720},
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 0},
+         {0, 80},
+         {0, 0},
+         {1920, 80}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,7 +100,8 @@ TEST_F(LayoutTest, ChildrenFollowParentScaleAboutItsPivotAndDrawAfterIt) {
     panel.transform().setLocalScale({0.5f, 0.5f, 1});
     const auto nodes = UiLayout::collect({1280, 720});
     std::vector<GameObject*> order;
-    for (const auto& n : nodes) order.push_back(n.object);
+    for (const auto& n : nodes)
+        order.push_back(n.object);
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order[1], &panel);
     EXPECT_EQ(order[2], &child);

@@ -34,36 +34,41 @@ struct RouteCase {
 TEST_F(RoutingTest, PointerGoesToTheTopMostInteractableWidget) {
     const RouteCase cases[] = {
         {"top-most wins", [](auto&, auto&, auto&, auto&) {}, "Above"},
-        {"only the lower one under the pointer elsewhere", [](auto&, auto&, auto& a, auto&) {
+        {"only the lower one under the pointer elsewhere",
+         [](auto&, auto&, auto& a, auto&) {
              a.template getComponent<RectTransform>()->anchoredPosition = {400, 0};
-         }, "Below"},
-        {"non-interactable top swallows the click", [](auto&, auto&, auto& a, auto&) {
-             a.template getComponent<Button>()->interactable = false;
-         }, ""},
-        {"group that does not block lets it through", [](auto&, auto&, auto& a, auto&) {
-             a.template addComponent<UiGroup>().blocksRaycasts = false;
-         }, "Below"},
-        {"group with interactable off swallows it", [](auto&, auto&, auto& a, auto&) {
-             a.template addComponent<UiGroup>().interactable = false;
-         }, ""},
-        {"parent group with interactable off reaches children", [](RoutingTest& t, auto&, auto& a, auto&) {
+         },
+         "Below"},
+        {"non-interactable top swallows the click",
+         [](auto&, auto&, auto& a, auto&) { a.template getComponent<Button>()->interactable = false; }, ""},
+        {"group that does not block lets it through",
+         [](auto&, auto&, auto& a, auto&) { a.template addComponent<UiGroup>().blocksRaycasts = false; },
+         "Below"},
+        {"group with interactable off swallows it",
+         [](auto&, auto&, auto& a, auto&) { a.template addComponent<UiGroup>().interactable = false; }, ""},
+        {"parent group with interactable off reaches children",
+         [](RoutingTest& t, auto&, auto& a, auto&) {
              GameObject& holder = t.box("Holder", {0, 0}, {1, 1});
              holder.getComponent<Image>()->raycastTarget = false;
              holder.addComponent<UiGroup>().interactable = false;
              a.transform().setParent(&holder.transform(), false);
-         }, ""},
-        {"graphic that is no raycast target", [](auto&, auto&, auto& a, auto&) {
-             a.template getComponent<Image>()->raycastTarget = false;
-         }, "Below"},
-        {"an invisible but blocking panel covers both", [](RoutingTest& t, auto&, auto&, auto&) {
+         },
+         ""},
+        {"graphic that is no raycast target",
+         [](auto&, auto&, auto& a, auto&) { a.template getComponent<Image>()->raycastTarget = false; },
+         "Below"},
+        {"an invisible but blocking panel covers both",
+         [](RoutingTest& t, auto&, auto&, auto&) {
              t.box("Cover", {0, 0}, {1280, 720}).getComponent<Image>()->color.a = 0;
-         }, ""},
+         },
+         ""},
         {"no event system, no input", [](auto&, auto&, auto&, GameObject& es) { es.setActive(false); }, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
-        for (auto* root : engine.activeScene().roots()) destroy(*root);
+        for (auto* root : engine.activeScene().roots())
+            destroy(*root);
         engine.frame();
         SetUp();
         c.setup(*this, *below, *above, *events);

@@ -59,8 +59,10 @@ public:
     }
     // Runs one frame whose input is set by `feed` at the frame's start.
     void frame(std::function<void()> feed = nullptr) {
-        if (feed) feeder->queue.push_back(std::move(feed));
-        else feeder->queue.push_back([] {});
+        if (feed)
+            feeder->queue.push_back(std::move(feed));
+        else
+            feeder->queue.push_back([] {});
         engine.frame();
     }
     // Pixels of a reference point at 1280x720 (the canvas centre is 640, 360).

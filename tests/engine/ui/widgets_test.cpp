@@ -4,6 +4,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_draw.h"
+#include "engine/ui/ui_group.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -73,7 +74,8 @@ TEST_F(WidgetTest, DropdownOpensAListAndNotifiesOnAnotherChoice) {
 
     tap(px({0, 100}));
     ASSERT_TRUE(d.isExpanded());
-    GameObject* item2 = d.list()->transform().find("Item 2") ? &d.list()->transform().find("Item 2")->gameObject() : nullptr;
+    GameObject* item2 =
+        d.list()->transform().find("Item 2") ? &d.list()->transform().find("Item 2")->gameObject() : nullptr;
     ASSERT_NE(item2, nullptr);
     UiNode n;
     ASSERT_TRUE(UiLayout::nodeOf(*item2, n));
@@ -103,7 +105,8 @@ TEST_F(WidgetTest, FontLaysOutLinesWithWrappingAndBreaks) {
     const float oneWord = f.layout("three", 0)[0].width;
     const auto wrapped = f.layout("three three three", oneWord * 1.5f);
     ASSERT_EQ(wrapped.size(), 3u);
-    for (const auto& l : wrapped) EXPECT_LE(l.width, oneWord * 1.5f + 1e-4f);
+    for (const auto& l : wrapped)
+        EXPECT_LE(l.width, oneWord * 1.5f + 1e-4f);
     EXPECT_EQ(f.layout("three three three", 0).size(), 1u);
     // A broken UTF-8 sequence shows as a question mark, never reads past the end.
     const auto cps = Font::decodeUtf8("a\xC3");
@@ -169,6 +172,75 @@ TEST_F(WidgetTest, TouchControlsFeedTheSameAxesAsKeys) {
     frame();
     EXPECT_FLOAT_EQ(Input::getAxisRaw("Fire1"), 0.0f);
     EXPECT_FLOAT_EQ(Input::getAxisRaw("Vertical"), 0.0f);
+}
+
+} // namespace
+} // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(WidgetTest, GroupAlphaDimsEverythingUnderItAndZeroDrawsNothing) {
+    GameObject& panel = box("Panel", {0, 0}, {400, 300});
+    GameObject& inner = box("Inner", {0, 0}, {100, 100}, &panel);
+    inner.getComponent<Image>()->color = {1, 0, 0, 0.8f};
+    auto& group = panel.addComponent<UiGroup>();
+    group.alpha = 0.5f;
+    std::vector<UiVertex> v;
+    buildUiVertices(UiLayout::collect({1280, 720}), v);
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_FLOAT_EQ(v[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(v[6].color.a, 0.4f);
+    group.alpha = 0;
+    v.clear();
+    buildUiVertices(UiLayout::collect({1280, 720}), v);
+    EXPECT_TRUE(v.empty());
+    // Still catching the pointer while invisible, as long as it blocks.
+    EXPECT_GE(EventSystem::raycast(UiLayout::collect({1280, 720}), px({0, 0})), 0);
+}
+
+TEST_F(WidgetTest, SelectedSliderTakesLeftAndRightInsteadOfMoving) {
+    GameObject& go = box("Slider", {0, 0}, {400, 40});
+    auto& s = go.addComponent<Slider>();
+    GameObject& other = box("Other", {300, 0}, {100, 40});
+    other.addComponent<Button>();
+    s.setValueWithoutNotify(0.5f);
+    int calls = 0;
+    s.onValueChanged.addListener([&](float) { ++calls; });
+    auto tapKey = [&](const char* key) {
+        frame([=] { Input::setKey(key, true); });
+        frame([=] { Input::setKey(key, false); });
+    };
+    tapKey("Tab");
+    ASSERT_TRUE(s.selected);
+    tapKey("RightArrow");
+    EXPECT_NEAR(s.value(), 0.6f, 1e-5);
+    EXPECT_TRUE(s.selected);
+    tapKey("LeftArrow");
+    tapKey("LeftArrow");
+    EXPECT_NEAR(s.value(), 0.4f, 1e-5);
+    EXPECT_EQ(calls, 3);
+    tapKey("Tab");
+    EXPECT_TRUE(other.getComponent<Button>()->selected);
+}
+
+} // namespace
+} // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(WidgetTest, DropdownNearTheBottomOpensUpwards) {
+    GameObject& go = box("Low", {0, -330}, {300, 50});
+    auto& d = go.addComponent<Dropdown>();
+    d.options = {"A", "B", "C", "D"};
+    tap(px({0, -330}));
+    ASSERT_TRUE(d.isExpanded());
+    UiNode list, me;
+    ASSERT_TRUE(UiLayout::nodeOf(*d.list(), list));
+    ASSERT_TRUE(UiLayout::nodeOf(go, me));
+    EXPECT_NEAR(list.min.y, me.max.y, 1e-3);
+    EXPECT_GE(list.min.y, 0.0f);
 }
 
 } // namespace

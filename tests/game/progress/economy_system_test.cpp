@@ -103,7 +103,7 @@ TEST_F(EconomySystemTest, DefaultTimeTextIsUniversalAndLocaleFree) {
     t.tm_min = 58;
     t.tm_sec = 6;
     const auto when = std::chrono::system_clock::from_time_t(timegm(&t));
-    EXPECT_EQ(EconomySystem::defaultTimeText(when), "Wed Dec 23 09:58:06 2026");
+    EXPECT_EQ(EconomySystem::defaultTimeText(when), "12/23/2026 09:58:06");
 }
 
 } // namespace

@@ -45,7 +45,8 @@ struct GlWindow {
     ~GlWindow() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video subsystem stays up until exit: quitting it unloads the GL driver, and the
+        // leak checker then reports the driver's own allocations from an unknown module.
     }
 };
 

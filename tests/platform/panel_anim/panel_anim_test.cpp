@@ -46,7 +46,8 @@ protected:
     float alpha() const { return fader->getComponent<UiGroup>()->alpha; }
     float scale() const { return fader->transform().localScale().x; }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame();
+        for (int i = 0; i < n; ++i)
+            engine.frame();
     }
 };
 

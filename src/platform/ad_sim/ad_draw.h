@@ -1,0 +1,11 @@
+#pragma once
+// Draws the simulated networks' full-screen ad and banners over everything else. It needs
+// nothing but a current GL context: every shape, letters included, is a scissored clear.
+#include <glm/glm.hpp>
+
+namespace platform {
+
+// Registered as an overlay pass above the UI; callable directly with a context current.
+void drawAds(glm::ivec2 drawable);
+
+} // namespace platform
