@@ -100,7 +100,8 @@ GameObject& slope(Transform& parent, glm::vec2 a, glm::vec2 b, float base, const
     const float low = std::min(a.y, b.y);
     if (high - base > 0.05f) {
         GameObject& wedge = createObject("Fill", &parent);
-        wedge.transform().setPosition({(a.x + b.x) * 0.5f, base, 0.0f});
+        // The wedge mesh is centred on its origin.
+        wedge.transform().setPosition({(a.x + b.x) * 0.5f, (base + high) * 0.5f, 0.0f});
         wedge.transform().setEulerAngles({0.0f, rising ? 90.0f : -90.0f, 0.0f});
         wedge.transform().setLocalScale({kTrackWidth * 0.98f, high - base, std::fabs(d.x)});
         wedge.addComponent<MeshRenderer>(Mesh::primitive(PrimitiveType::Ramp), Material::lit(s.rampPattern));

@@ -71,7 +71,7 @@ void Lab::setAxes(float vertical, float horizontal) {
 
 void Lab::frame() {
     engine_.frame();
-    if (bike().flipDone) ++flips_;
+    if (bike_ && bike().flipDone) ++flips_;
 }
 
 double Lab::time() const {
@@ -101,7 +101,7 @@ bool Lab::crashed() const {
 }
 
 double timeTo90(Engine& e, Tuning t, float* maxPitch) {
-    Lab lab(e, t);
+    Lab lab(e, t, {}, t.bike);
     lab.setAxes(1.0f, 0.0f);
     double reached = -1.0;
     float worst = 0.0f;
@@ -116,7 +116,7 @@ double timeTo90(Engine& e, Tuning t, float* maxPitch) {
 }
 
 void wheelie(Engine& e, Tuning t, FeelFigures& out) {
-    Lab lab(e, t);
+    Lab lab(e, t, {}, t.bike);
     lab.setAxes(1.0f, 0.0f);
     lab.runUntil(8.0, [&] { return lab.speed() >= 0.9f * lab.topSpeed(); });
     lab.setAxes(1.0f, -1.0f);
@@ -129,7 +129,7 @@ void kicker(Engine& e, Tuning t, bool holdBack, FeelFigures& out) {
     TrackSpec spec;
     spec.kicker = true;
     spec.kickerX = 90.0f;
-    Lab lab(e, t, spec);
+    Lab lab(e, t, spec, t.bike);
     lab.setAxes(1.0f, 0.0f);
     const float top = kickerTopX(spec);
     // The rider pulls back as the front wheel leaves the lip; times count from the moment
@@ -170,7 +170,7 @@ void kicker(Engine& e, Tuning t, bool holdBack, FeelFigures& out) {
 }
 
 void brake(Engine& e, Tuning t, FeelFigures& out) {
-    Lab lab(e, t);
+    Lab lab(e, t, {}, t.bike);
     lab.setAxes(1.0f, 0.0f);
     lab.runUntil(8.0, [&] { return lab.speed() >= 0.9f * lab.topSpeed(); });
     const float x0 = lab.framePosition().x;
@@ -184,12 +184,12 @@ void brake(Engine& e, Tuning t, FeelFigures& out) {
 
 void drops(Engine& e, Tuning t, FeelFigures& out) {
     {
-        Lab lab(e, t, {}, 0, {0.0f, 4.0f, 0.0f});
+        Lab lab(e, t, {}, t.bike, {0.0f, 4.0f, 0.0f});
         lab.run(3.0);
         out.hardLandingCrash = lab.crashed();
     }
     {
-        Lab lab(e, t, {}, 0, {0.0f, 2.6f, 0.0f}, 180.0f);
+        Lab lab(e, t, {}, t.bike, {0.0f, 2.6f, 0.0f}, 180.0f);
         lab.run(3.0);
         out.headFirstCrash = lab.crashed();
     }

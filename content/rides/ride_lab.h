@@ -11,6 +11,7 @@ namespace ridelab {
 struct Tuning {
     float speed = 30.0f;
     float acceleration = 1.0f;
+    int bike = 0; // template index
 };
 
 // Flat ground from x = -20 to 600 (top at y = 0), and optionally a kicker whose base is at
@@ -28,7 +29,9 @@ public:
         glm::vec3 spawn = glm::vec3(0.0f, 0.02f, 0.0f), float spawnPitchDeg = 0.0f);
     ~Lab();
 
+    // The lab's own bike (it must still exist).
     Motorcycle_Controller& bike() const;
+    bool hasBike() const { return static_cast<bool>(bike_); }
     void setAxes(float vertical, float horizontal);
     void frame();
     // Runs frames until `until` returns true or `seconds` of game time passed; returns the
@@ -59,7 +62,7 @@ public:
 private:
     engine::Engine& engine_;
     Tuning tuning_;
-    engine::GameObject* bike_ = nullptr;
+    engine::Ref<engine::GameObject> bike_;
     int flips_ = 0;
 };
 

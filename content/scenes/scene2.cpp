@@ -1,5 +1,5 @@
 // "scene2": the free-ride track. Flat run-up, a 3 m kicker onto a landing slope, a
-// table-top with a gap, rollers, a second kicker and the finish, with two checkpoints.
+// table-top with a gap, rollers, a second 3 m kicker and the finish, with two checkpoints.
 // The bike comes from the template chosen under "Bike".
 #include "content/prefabs/bikes.h"
 #include "content/prefabs/track_builder.h"
@@ -38,12 +38,11 @@ void buildTrack(Transform& root) {
     track::flat(root, 128.0f, 260.0f, 0.0f, 2.0f, s);
     track::checkpoint(root, 140.0f, 0.0f, bikes);
 
-    // Rollers, then a 2 m kicker onto a landing slope.
+    // Rollers, then a 3 m kicker onto flat ground: enough air for a backflip.
     track::slope(root, {150.0f, 0.0f}, {153.0f, 0.8f}, 0.0f, s);
     track::flat(root, 153.0f, 155.0f, 0.8f, 0.8f, s);
     track::slope(root, {155.0f, 0.8f}, {158.0f, 0.0f}, 0.0f, s);
-    track::slope(root, {165.0f, 0.0f}, {169.3f, 2.0f}, 0.0f, s);
-    track::slope(root, {175.0f, 1.6f}, {185.0f, 0.0f}, 0.0f, s);
+    track::slope(root, {165.0f, 0.0f}, {170.2f, 3.0f}, 0.0f, s);
 
     track::finish(root, 205.0f, 0.0f);
 }

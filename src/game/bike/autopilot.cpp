@@ -82,12 +82,15 @@ void Autopilot::drive(Motorcycle_Controller& bike) {
         const auto gr = groundBelow(rear + glm::vec3(0, 1.0f, 0), 3.0f);
         const auto gf = groundBelow(front + glm::vec3(0, 1.0f, 0), 3.0f);
         target = slopeBetween(gr, gf, pitch);
+        flipping_ = false;
+        flippedThisJump_ = false;
     } else {
         // Where will the frame come down? Follow the flight path until it meets the ground
         // and match the slope there, nose a touch high so the rear wheel lands first.
         const glm::vec3 p = body.transform().position();
         const glm::vec3 v = body.velocity();
         target = pitch;
+        float landingIn = 0.0f;
         for (float t = 0.05f; t < 4.0f; t += 0.05f) {
             const glm::vec3 at = p + v * t + glm::vec3(0, -0.5f * kGravity * t * t, 0);
             const auto g = groundBelow(at + glm::vec3(0, 2.0f, 0), 40.0f);
@@ -95,8 +98,25 @@ void Autopilot::drive(Motorcycle_Controller& bike) {
             const auto a = groundBelow(glm::vec3(at.x - kHalfWheelbase, at.y + 2.0f, 0), 40.0f);
             const auto b = groundBelow(glm::vec3(at.x + kHalfWheelbase, at.y + 2.0f, 0), 40.0f);
             target = slopeBetween(a, b, 0.0f) + 4.0f;
+            landingIn = t;
             break;
         }
+        // A backflip takes about a second of held lean back; start one only with time to
+        // stop the spin before the wheels meet the ground.
+        if (stunts_ && !flipping_ && !flippedThisJump_ && landingIn > 1.15f) {
+            flipping_ = true;
+            rotated_ = 0.0f;
+        }
+    }
+    if (flipping_) {
+        rotated_ += rate * Time::deltaTime();
+        if (rotated_ < 320.0f) {
+            apply(1.0f, -1.0f);
+            last_ = {1.0f, -1.0f, airborne, pitch, pitch + 360.0f - rotated_};
+            return;
+        }
+        flipping_ = false;
+        flippedThisJump_ = true;
     }
 
     // A damped push toward the wanted pitch; lean is on or off, so keep a dead band.
@@ -108,7 +128,6 @@ void Autopilot::drive(Motorcycle_Controller& bike) {
         lean = -1.0f; // nose up: lean back
     else if (u < -band)
         lean = 1.0f;
-    leanHeld_ = lean;
 
     apply(1.0f, lean);
     last_ = {1.0f, lean, airborne, pitch, target};
@@ -118,10 +137,13 @@ namespace {
 
 OptionRegistration g_option{
     {"--autopilot", "", "ride the player's bike with the built-in autopilot", nullptr}};
+OptionRegistration g_stunts{
+    {"--autopilot-stunts", "", "with --autopilot: a backflip on every jump long enough for one", nullptr}};
 
 StartupRegistration g_startup{{"autopilot", 50, [](Engine& engine, const LaunchOptions& options) {
                                    if (options.has("--autopilot"))
-                                       engine.addSubsystem(std::make_unique<Autopilot>());
+                                       engine.addSubsystem(
+                                           std::make_unique<Autopilot>(options.has("--autopilot-stunts")));
                                    return true;
                                }}};
 

@@ -15,6 +15,8 @@ public:
     // Input source name the autopilot writes its axes under.
     static constexpr const char* kSource = "autopilot";
 
+    explicit Autopilot(bool stunts = false) : stunts_(stunts) {}
+
     void frameBegin() override;
     void shutdown() override;
 
@@ -35,5 +37,9 @@ private:
     void drive(Motorcycle_Controller& bike);
     void apply(float throttle, float lean);
     Decision last_;
-    float leanHeld_ = 0.0f;
+    // Stunts: a backflip whenever the flight is long enough to land it.
+    bool stunts_ = false;
+    bool flipping_ = false;
+    bool flippedThisJump_ = false;
+    float rotated_ = 0.0f; // degrees turned since the flip began
 };
