@@ -56,3 +56,23 @@ TEST_F(BikeTest, AutopilotFinishesScene2WithoutCrashing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BikeTest, RideStatsIgnoreFlagsLeftOverFromAnEarlierRide) {
+    BodyTrigger::finish = true;
+    Motorcycle_Controller::crashed = true;
+    frames(3); // no bike yet
+    EXPECT_FALSE(RideStats::current().finishSeen);
+    EXPECT_FALSE(RideStats::current().crashed);
+    ridelab::Lab lab(*engine, {30, 1});
+    lab.setAxes(1.0f, 0.0f);
+    lab.run(1.0); // the bike's start clears the flags
+    EXPECT_FALSE(RideStats::current().finishSeen);
+    EXPECT_FALSE(RideStats::current().crashed);
+    EXPECT_GT(RideStats::current().bikeX, 1.0f);
+    EXPECT_GT(RideStats::current().speed, 3.0f);
+    EXPECT_NEAR(RideStats::current().simulatedSeconds, engine->time().time, 1e-9);
+}
+
+} // namespace
