@@ -46,7 +46,9 @@ TEST_F(BikeTest, AutopilotFinishesScene2WithoutCrashing) {
         EXPECT_TRUE(s.finishSeen);
         EXPECT_FALSE(s.crashed);
         EXPECT_GT(s.bikeX, 200.0f);
-        if (r.stunts) EXPECT_GE(s.flips, 1);
+        if (r.stunts) {
+            EXPECT_GE(s.flips, 1);
+        }
         // It drove the axes, never the controller: after the finish it lets go.
         engine->frame();
         engine->frame();
