@@ -136,6 +136,15 @@ LockMarks lockMarks(Transform& parent, glm::vec2 anchor, glm::vec2 pos, float si
     return out;
 }
 
+// The upper bar comes in after the wallet has shown the balance on every active display:
+// the coin label asks for it again whenever it appears.
+class CoinDisplay : public Cloneable<CoinDisplay> {
+public:
+    void onEnable() override {
+        if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->ShowCurrencyValues();
+    }
+};
+
 void upperBar(Menu& m, Transform& canvas) {
     GameObject& barObj = createObject("UpperBar", &canvas);
     auto& rt = barObj.addComponent<RectTransform>();
@@ -170,6 +179,7 @@ void upperBar(Menu& m, Transform& canvas) {
     coinIcon(coins.transform(), {0, 0.5f}, {28, 0}, 34);
     GameObject& value = element("CoinValue", coins.transform(), {0, 0.5f}, {130, 0}, {150, 44});
     value.tag = "CurrencyIndicator";
+    value.addComponent<CoinDisplay>();
     label(value, "0", 32, true, colours::gold).alignment = Text::HAlign::Right;
     Ref<UIAnimator> anim = m.anim;
     menuButton(
