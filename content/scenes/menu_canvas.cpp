@@ -140,6 +140,15 @@ LockMarks lockMarks(Transform& parent, glm::vec2 anchor, glm::vec2 pos, float si
     return out;
 }
 
+// The upper bar comes in after the wallet has shown the balance on every active display:
+// the coin label asks for it again whenever it appears.
+class CoinDisplay : public Cloneable<CoinDisplay> {
+public:
+    void onEnable() override {
+        if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->ShowCurrencyValues();
+    }
+};
+
 void upperBar(Menu& m, Transform& canvas) {
     GameObject& barObj = createObject("UpperBar", &canvas);
     auto& rt = barObj.addComponent<RectTransform>();
@@ -174,6 +183,7 @@ void upperBar(Menu& m, Transform& canvas) {
     coinIcon(coins.transform(), {0, 0.5f}, {28, 0}, 34);
     GameObject& value = element("CoinValue", coins.transform(), {0, 0.5f}, {130, 0}, {150, 44});
     value.tag = "CurrencyIndicator";
+    value.addComponent<CoinDisplay>();
     label(value, "0", 32, true, colours::gold).alignment = Text::HAlign::Right;
     // Free coins for a video, next to the balance they go into.
     Ref<UIManager> ui = m.ui;
@@ -295,13 +305,13 @@ void statRow(Menu& m, Transform& card, int row, const std::string& caption, cons
     GameObject& r = element("Stat" + word, card, {0.5f, 1}, {0, y}, {560, 62});
     box(r, {1, 1, 1, 0.05f}, 16).raycastTarget = false;
     auto& name =
-        labelAt("Name", r.transform(), {0, 0.5f}, {72, 10}, {130, 30}, caption, 22, true, colours::white);
+        labelAt("Name", r.transform(), {0, 0.5f}, {82, 10}, {150, 30}, caption, 20, true, colours::white);
     name.alignment = Text::HAlign::Left;
     auto& c =
-        labelAt("Count", r.transform(), {0, 0.5f}, {72, -14}, {130, 24}, "0/ 10", 18, false, colours::soft);
+        labelAt("Count", r.transform(), {0, 0.5f}, {82, -14}, {150, 24}, "0/ 10", 18, false, colours::soft);
     c.alignment = Text::HAlign::Left;
     count = &c;
-    barField = &bar("Bar", r.transform(), {0, 0.5f}, {250, 0}, {200, 16}, colour, false);
+    barField = &bar("Bar", r.transform(), {0, 0.5f}, {262, 0}, {170, 16}, colour, false);
     Ref<UIManager> ui = m.ui;
     Button& up = menuButton(m, "UpgradeBike_" + word, r.transform(), {1, 0.5f}, {-66, 0}, {120, 54}, "",
                             colours::green, [ui, word] { ui->UpgradeBike(word); });
@@ -340,15 +350,15 @@ void garagePanel(Menu& m) {
             ui.wheelUpgradesIndicator, ui.wheelUpgradesIndicator2, ui.CostwheelUpgradesIndicator,
             colours::gold);
 
-    auto* scroller = &createObject("PlayerScroller", &t).addComponent<PlayerScroller>();
+    auto* scroller = &createObject("PlayerScroller").addComponent<PlayerScroller>();
     Ref<PlayerScroller> sc = scroller;
     menuButton(
-        m, "ChangePlayerCar_Back", t, {0.5f, 0.5f}, {-330, -20}, {84, 84}, "", colours::grey,
+        m, "ChangePlayerCar_Back", t, {0.5f, 0.5f}, {-290, 90}, {84, 84}, "", colours::grey,
         [sc] { sc->ChangePlayerCar_Back(); }, Icon::Back);
     menuButton(
-        m, "ChangePlayerCar_Next", t, {0.5f, 0.5f}, {330, -20}, {84, 84}, "", colours::grey,
+        m, "ChangePlayerCar_Next", t, {0.5f, 0.5f}, {290, 90}, {84, 84}, "", colours::grey,
         [sc] { sc->ChangePlayerCar_Next(); }, Icon::Next);
-    LockMarks marks = lockMarks(t, {0.5f, 0.5f}, {0, 0}, 130);
+    LockMarks marks = lockMarks(t, {0.5f, 0.5f}, {0, 90}, 130);
     marks.circle->setActive(false);
     marks.lock->setActive(false);
     ui.circle = marks.circle;
@@ -358,7 +368,7 @@ void garagePanel(Menu& m) {
     Ref<UIAnimator> anim = m.anim;
     Ref<AnimationController> moves = m.moves;
     Button& next = menuButton(
-        m, "SelectVehicle", t, {1, 0}, {-190, 80}, {300, 84}, "Ride this bike", colours::green,
+        m, "SelectVehicle", t, {1, 0}, {-190, 80}, {300, 84}, "Choose bike", colours::green,
         [uiRef, anim, moves] {
             uiRef->SelectVehicle();
             anim->GarageAnimator("out");
@@ -412,9 +422,9 @@ void modePanel(Menu& m) {
                              kModeNames[mode], 44, true);
         labelAt("Blurb", cardObj.transform(), {0.5f, 1}, {0, -130}, {280, 56}, kModeBlurbs[mode], 20, false,
                 colours::white);
-        labelAt("Count", cardObj.transform(), {0.5f, 0}, {0, 80}, {280, 30},
-                std::to_string(LevelPanelStatus::levelsOf(mode)) + " levels", 22, true, colours::white);
-        LockMarks marks = lockMarks(cardObj.transform(), {0.5f, 0.5f}, {0, -10}, 110);
+        labelAt("Count", cardObj.transform(), {0.5f, 0.5f}, {0, -40}, {280, 50},
+                std::to_string(LevelPanelStatus::levelsOf(mode)) + " levels", 34, true, colours::white);
+        LockMarks marks = lockMarks(cardObj.transform(), {0.5f, 0.5f}, {0, -40}, 120);
         auto& b = cardObj.addComponent<Button>();
         b.targetGraphic = bg.getComponent<Image>();
         b.onClick.addListener([anim] { anim->ModeAnimator("out"); });
@@ -516,11 +526,9 @@ void levelPanel(Menu& m) {
                 d.shape = Image::Shape::Circle;
                 d.raycastTarget = false;
             }
-            auto& number = labelAt("Number", lb.transform(), {0.5f, 0.5f}, {0, 12}, {140, 60},
-                                   std::to_string(level), 48, true);
-            number.effect = Text::Effect::Outline;
-            auto& caption = labelAt("LevelName", lb.transform(), {0.5f, 0.5f}, {0, -34}, {140, 30}, "", 20,
+            auto& caption = labelAt("LevelName", lb.transform(), {0.5f, 0.5f}, {0, 4}, {140, 50}, "", 30,
                                     true, colours::white);
+            caption.effect = Text::Effect::Outline;
             LockMarks marks = lockMarks(lb.transform(), {0.5f, 0.5f}, {0, 0}, 90);
             auto& b = lb.addComponent<Button>();
             b.targetGraphic = bg.getComponent<Image>();
@@ -626,7 +634,7 @@ void purchasePanels(Menu& m) {
             },
             Icon::Check);
         menuButton(
-            m, "WatchVideoForBike", *p.card, {0.5f, 0}, {135, 80}, {250, 70}, "Watch video", colours::blue,
+            m, "WatchVideoForBike", *p.card, {0.5f, 0}, {135, 80}, {250, 70}, "Video", colours::blue,
             [ui] { ui->ShowRewarded("Car"); }, Icon::Play);
         Ref<PanelAnim> self = p.anim;
         menuButton(
@@ -700,8 +708,8 @@ void smallPanels(Menu& m) {
     {
         Panel p = modal("GiftPanel", *m.canvas, {820, 560}, "Daily gifts");
         m.anim->giftsPanel = p.anim;
-        labelAt("Body", *p.card, {0.5f, 1.0f}, {0, -100}, {740, 40},
-                "Watch a video for each gift, one after another.", 22, false, colours::soft);
+        labelAt("Body", *p.card, {0.5f, 1.0f}, {0, -100}, {740, 40}, "Watch a video for each gift, one after another.",
+                22, false, colours::soft);
         auto& dozen = createObject("DozenVideoManager").addComponent<DozenVideoManager>();
         for (int i = 0; i < 12; ++i) {
             const auto& step = DozenVideoManager::steps[i];
@@ -709,8 +717,7 @@ void smallPanels(Menu& m) {
             const glm::vec2 pos{-285.0f + 190.0f * float(i % 4), -180.0f - 100.0f * float(i / 4)};
             Button& b = menuButton(
                 m, "Gift" + std::to_string(i + 1), *p.card, {0.5f, 1.0f}, pos, {170, 80}, caption,
-                step.coins > 0 ? colours::blue : colours::orange, [ui] { ui->ShowRewarded("Dozen"); },
-                Icon::Play);
+                step.coins > 0 ? colours::blue : colours::orange, [ui] { ui->ShowRewarded("Dozen"); }, Icon::Play);
             dozen.rewardedVideoButtons.emplace_back(&b);
         }
         menuButton(
@@ -723,10 +730,8 @@ void smallPanels(Menu& m) {
         m.anim->privacyPanel = p.anim;
         labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 50}, {540, 90},
                 "Ads in this game may be personalised with your consent.", 24, false, colours::soft);
-        menuButton(
-            m, "OpenPrivacyPolicy", *p.card, {0.5f, 0}, {-140, 70}, {250, 66}, "Policy", colours::grey, [ui] {
-                ui->OpenURL(platform::RemoteSettings::getString(kPrivacyPolicyKey, kPrivacyPolicyDefault));
-            });
+        menuButton(m, "OpenPrivacyPolicy", *p.card, {0.5f, 0}, {-140, 70}, {250, 66}, "Policy", colours::grey,
+                   [ui] { ui->OpenURL(platform::RemoteSettings::getString(kPrivacyPolicyKey, kPrivacyPolicyDefault)); });
         menuButton(m, "WithdrawConsent", *p.card, {0.5f, 0}, {140, 70}, {250, 66}, "Withdraw", colours::red,
                    [ui] { ui->WithdrawConsent(); });
         menuButton(
