@@ -149,7 +149,7 @@ public:
     }
 };
 
-void upperBar(Transform& canvas) {
+void upperBar(Menu& m, Transform& canvas) {
     GameObject& barObj = createObject("UpperBar", &canvas);
     auto& rt = barObj.addComponent<RectTransform>();
     rt.anchorMin = {0, 1};
@@ -188,7 +188,7 @@ void upperBar(Transform& canvas) {
     // Free coins for a video, next to the balance they go into.
     Ref<UIManager> ui = m.ui;
     menuButton(
-        m, "FreeCoinsVideo", t, {1, 0.5f}, {-355, 0}, {60, 60}, "", colours::green,
+        m, "FreeCoinsVideo", t, {1, 0.5f}, {-305, 0}, {60, 60}, "", colours::green,
         [ui] { ui->ShowRewarded("Coin"); }, Icon::Play);
 }
 
@@ -860,7 +860,7 @@ void buildCanvas(const Backdrop& backdrop) {
     garagePanel(m);
     modePanel(m);
     levelPanel(m);
-    upperBar(canvasObj.transform());
+    upperBar(m, canvasObj.transform());
     welcomeReward(m);
     purchasePanels(m);
     smallPanels(m);
