@@ -715,8 +715,8 @@ void smallPanels(Menu& m) {
     {
         Panel p = modal("GiftPanel", *m.canvas, {820, 560}, "Daily gifts");
         m.anim->giftsPanel = p.anim;
-        labelAt("Body", *p.card, {0.5f, 1.0f}, {0, -100}, {740, 40}, "Watch a video for each gift, one after another.",
-                22, false, colours::soft);
+        labelAt("Body", *p.card, {0.5f, 1.0f}, {0, -100}, {740, 40},
+                "Watch a video for each gift, one after another.", 22, false, colours::soft);
         auto& dozen = createObject("DozenVideoManager").addComponent<DozenVideoManager>();
         for (int i = 0; i < 12; ++i) {
             const auto& step = DozenVideoManager::steps[i];
@@ -724,7 +724,8 @@ void smallPanels(Menu& m) {
             const glm::vec2 pos{-285.0f + 190.0f * float(i % 4), -180.0f - 100.0f * float(i / 4)};
             Button& b = menuButton(
                 m, "Gift" + std::to_string(i + 1), *p.card, {0.5f, 1.0f}, pos, {170, 80}, caption,
-                step.coins > 0 ? colours::blue : colours::orange, [ui] { ui->ShowRewarded("Dozen"); }, Icon::Play);
+                step.coins > 0 ? colours::blue : colours::orange, [ui] { ui->ShowRewarded("Dozen"); },
+                Icon::Play);
             dozen.rewardedVideoButtons.emplace_back(&b);
         }
         menuButton(
@@ -737,8 +738,10 @@ void smallPanels(Menu& m) {
         m.anim->privacyPanel = p.anim;
         labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 50}, {540, 90},
                 "Ads in this game may be personalised with your consent.", 24, false, colours::soft);
-        menuButton(m, "OpenPrivacyPolicy", *p.card, {0.5f, 0}, {-140, 70}, {250, 66}, "Policy", colours::grey,
-                   [ui] { ui->OpenURL(platform::RemoteSettings::getString(kPrivacyPolicyKey, kPrivacyPolicyDefault)); });
+        menuButton(
+            m, "OpenPrivacyPolicy", *p.card, {0.5f, 0}, {-140, 70}, {250, 66}, "Policy", colours::grey, [ui] {
+                ui->OpenURL(platform::RemoteSettings::getString(kPrivacyPolicyKey, kPrivacyPolicyDefault));
+            });
         menuButton(m, "WithdrawConsent", *p.card, {0.5f, 0}, {140, 70}, {250, 66}, "Withdraw", colours::red,
                    [ui] { ui->WithdrawConsent(); });
         menuButton(
