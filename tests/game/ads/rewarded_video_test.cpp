@@ -87,7 +87,9 @@ TEST_F(RewardedVideoTest, TheSecondNetworkPlaysWhenTheFirstHasNoVideo) {
         EXPECT_EQ(overlay().network, AdNetworkId::B) << c.name;
         c.end();
         frames(2);
-        if (c.line) EXPECT_TRUE(Log::contains(c.line)) << c.name;
+        if (c.line) {
+            EXPECT_TRUE(Log::contains(c.line)) << c.name;
+        }
         EXPECT_EQ(coins(), c.coins) << c.name;
         runFor(1.5); // the placement reloads after a show
     }
