@@ -45,7 +45,7 @@ GameObject& houseAd(Transform& canvas, const std::string& name, const std::strin
                     const std::string& line, glm::vec4 colour) {
     GameObject& root = createObject(name, &canvas);
     root.addComponent<RectTransform>().stretch();
-    root.addComponent<Image>().color = {colour.r * 0.35f, colour.g * 0.35f, colour.b * 0.35f, 0.97f};
+    root.addComponent<Image>().color = {colour.r * 0.35f, colour.g * 0.35f, colour.b * 0.35f, 1.0f};
     labelAt("Tag", root.transform(), {0.5f, 1.0f}, {0, -60}, {600, 40}, "FROM THE MAKERS OF FLIPRIDE", 24,
             true, colours::soft);
     labelAt("Game", root.transform(), {0.5f, 0.5f}, {0, 60}, {1000, 110}, game, 84, true, colour);
@@ -96,7 +96,7 @@ void buildMainPanel(Transform& canvas, GDPRCompliance& gdpr) {
                       {Image::Shape::Icon, Image::Icon::Play, colours::orange}};
     dealer.iconAdLinks = {"https://flipride.example/games/peak-runner",
                           "https://flipride.example/games/harbour-haul"};
-    GameObject& iconObj = element("IconAd", main.transform(), {1.0f, 0.0f}, {-90, 150}, {110, 110});
+    GameObject& iconObj = element("IconAd", main.transform(), {1.0f, 0.0f}, {-110, 150}, {110, 110});
     box(iconObj, colours::card, 24.0f);
     GameObject& picture = element("Picture", iconObj.transform(), {0.5f, 0.5f}, {0, 0}, {70, 70});
     dealer.iconAdsPlace = &box(picture, colours::gold, 0.0f);
@@ -105,8 +105,11 @@ void buildMainPanel(Transform& canvas, GDPRCompliance& gdpr) {
     iconObj.addComponent<Button>().onClick.addListener([d] {
         if (d) d->OnClickOnIconAd();
     });
-    labelAt("IconAdCaption", main.transform(), {1.0f, 0.0f}, {-90, 80}, {200, 30}, "More games", 20, false,
-            colours::soft);
+    // Our other games, full screen for a few seconds.
+    button("MoreGames", main.transform(), {1.0f, 0.0f}, {-110, 64}, {180, 46}, "More games", colours::grey,
+           [d] {
+               if (d) d->ShowFullScreenAd();
+           });
     main.setActive(false);
 }
 
