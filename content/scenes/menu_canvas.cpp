@@ -713,7 +713,7 @@ void smallPanels(Menu& m) {
     }
     // The twelve-video offer: one button per step, only the next one pressable.
     {
-        Panel p = modal("GiftPanel", *m.canvas, {820, 560}, "Daily gifts");
+        Panel p = modal("GiftPanel", *m.canvas, {820, 500}, "Daily gifts");
         m.anim->giftsPanel = p.anim;
         labelAt("Body", *p.card, {0.5f, 1.0f}, {0, -100}, {740, 40},
                 "Watch a video for each gift, one after another.", 22, false, colours::soft);
@@ -725,7 +725,7 @@ void smallPanels(Menu& m) {
             Button& b = menuButton(
                 m, "Gift" + std::to_string(i + 1), *p.card, {0.5f, 1.0f}, pos, {170, 80}, caption,
                 step.coins > 0 ? colours::blue : colours::orange, [ui] { ui->ShowRewarded("Dozen"); },
-                Icon::Play);
+                Icon::None);
             dozen.rewardedVideoButtons.emplace_back(&b);
         }
         menuButton(
