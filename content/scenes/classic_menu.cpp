@@ -49,53 +49,55 @@ void mainPanel(MainMenuController& mm, Transform& canvas, const Ref<MainMenuCont
     Transform& t = p.transform();
     mm.MainMenu = &p;
 
-    button("Play", t, {0.5f, 0.5f}, {0, 120}, {360, 96}, "PLAY", colours::green,
+    button("Play", t, {0.5f, 0.5f}, {0, 90}, {400, 96}, "PLAY", colours::green,
            call(c, &MainMenuController::Play), Image::Icon::Play);
-    button("RateUs", t, {0.5f, 0.5f}, {-95, 10}, {170, 64}, "RATE US", colours::blue,
+    button("RateUs", t, {0.5f, 0.5f}, {-102, -20}, {196, 64}, "RATE US", colours::blue,
            call(c, &MainMenuController::RateUs), Image::Icon::Star);
-    button("MoreGames", t, {0.5f, 0.5f}, {95, 10}, {170, 64}, "MORE", colours::blue,
+    button("MoreGames", t, {0.5f, 0.5f}, {102, -20}, {196, 64}, "MORE", colours::blue,
            call(c, &MainMenuController::MoreGames), Image::Icon::Plus);
-    button("Quit", t, {0.5f, 0.5f}, {0, -80}, {360, 64}, "QUIT", colours::red,
+    button("Quit", t, {0.5f, 0.5f}, {0, -110}, {400, 64}, "QUIT", colours::red,
            call(c, &MainMenuController::Quit), Image::Icon::Close);
 
     // Cross-promotion: two cards on the left.
-    labelAt("AlsoTry", t, {0.0f, 0.5f}, {170, 150}, {260, 40}, "Also try", 26.0f, true, colours::soft);
-    button("AD1", t, {0.0f, 0.5f}, {170, 80}, {240, 70}, "TRIALS", colours::orange,
+    labelAt("AlsoTry", t, {0.0f, 0.5f}, {170, 120}, {260, 40}, "Also try", 26.0f, true, colours::soft);
+    button("AD1", t, {0.0f, 0.5f}, {170, 50}, {240, 70}, "TRIALS", colours::orange,
            call(c, &MainMenuController::AD1));
-    button("AD2", t, {0.0f, 0.5f}, {170, -10}, {240, 70}, "CITY RUSH", colours::orange,
+    button("AD2", t, {0.0f, 0.5f}, {170, -40}, {240, 70}, "CITY RUSH", colours::orange,
            call(c, &MainMenuController::AD2));
 
     // Sound toggle: two faces in one place; "On" shows the sound is on and turns it off.
-    mm.SoundOn = &button("SoundOn", t, {0.0f, 0.0f}, {110, 60}, {170, 64}, "SOUND ON", colours::green,
+    mm.SoundOn = &button("SoundOn", t, {0.0f, 0.0f}, {140, 60}, {230, 64}, "SOUND ON", colours::green,
                          call(c, &MainMenuController::TurnSoundOff))
                       .gameObject();
-    GameObject& off = button("SoundOff", t, {0.0f, 0.0f}, {110, 60}, {170, 64}, "SOUND OFF", colours::grey,
+    GameObject& off = button("SoundOff", t, {0.0f, 0.0f}, {140, 60}, {230, 64}, "SOUND OFF", colours::grey,
                              call(c, &MainMenuController::TurnSoundOn))
                           .gameObject();
     off.setActive(false);
     mm.SoundOff = &off;
 
-    button("MainMenuButton", t, {0.0f, 1.0f}, {120, -70}, {200, 60}, "MAIN MENU", colours::grey,
-           [] { SceneManager::loadScene(1); }, Image::Icon::Back);
+    button(
+        "MainMenuButton", t, {0.0f, 1.0f}, {150, -70}, {260, 60}, "MAIN MENU", colours::grey,
+        [] { SceneManager::loadScene(1); }, Image::Icon::Back);
 }
 
 void quickRide(Transform& canvas) {
-    GameObject& box_ = element("QuickRide", canvas, {1.0f, 0.5f}, {-190, 40}, {300, 250});
+    GameObject& box_ = element("QuickRide", canvas, {1.0f, 0.5f}, {-190, -10}, {300, 250});
     box(box_, colours::card, 24.0f);
     Transform& t = box_.transform();
     labelAt("Heading", t, {0.5f, 1.0f}, {0, -34}, {280, 40}, "Quick ride", 28.0f, true, colours::gold);
     auto& dealer = box_.addComponent<SceneDealer>();
-    dealer.m_Button = &button("Start", t, {0.5f, 1.0f}, {0, -94}, {220, 60}, "RIDE NOW", colours::green, [] {},
-                              Image::Icon::Play);
-    auto& caption = labelAt("Status", t, {0.5f, 0.0f}, {0, 96}, {280, 60}, "A short practice track", 20.0f, false,
-                            colours::soft);
+    dealer.m_Button = &button(
+        "Start", t, {0.5f, 1.0f}, {0, -94}, {220, 60}, "RIDE NOW", colours::green, [] {}, Image::Icon::Play);
+    auto& caption = labelAt("Status", t, {0.5f, 0.0f}, {0, 96}, {280, 60}, "A short practice track", 20.0f,
+                            false, colours::soft);
     dealer.m_Text = &caption;
     const Ref<SceneDealer> d(&dealer);
-    GameObject& cont = button("Continue", t, {0.5f, 0.0f}, {0, 40}, {220, 54}, "CONTINUE", colours::blue,
-                              [d] {
-                                  if (d) d->ActuallyLoadScene();
-                              },
-                              Image::Icon::Next)
+    GameObject& cont = button(
+                           "Continue", t, {0.5f, 0.0f}, {0, 40}, {220, 54}, "CONTINUE", colours::blue,
+                           [d] {
+                               if (d) d->ActuallyLoadScene();
+                           },
+                           Image::Icon::Next)
                            .gameObject();
     cont.setActive(false);
     auto& confirm = box_.addComponent<DealerConfirm>();
@@ -132,12 +134,12 @@ void questionPanel(MainMenuController& mm, Transform& canvas, const Ref<MainMenu
     GameObject& q = modal("MQ2", canvas, {560, 320}, card);
     mm.MQ2 = &q;
     labelAt("Heading", *card, {0.5f, 1.0f}, {0, -50}, {500, 50}, "Unlock set 2", 36.0f, true, colours::gold);
-    labelAt("Question", *card, {0.5f, 0.5f}, {0, 20}, {500, 80}, "Open the second level set for $ 10000?",
+    labelAt("Question", *card, {0.5f, 0.5f}, {0, 20}, {500, 80}, "Open the second level set\nfor $ 10000?",
             26.0f);
     button("Yes", *card, {0.5f, 0.0f}, {-120, 60}, {200, 64}, "YES", colours::green,
            call(c, &MainMenuController::Yes1), Image::Icon::Check);
-    button("No", *card, {0.5f, 0.0f}, {120, 60}, {200, 64}, "NO", colours::red, call(c, &MainMenuController::No),
-           Image::Icon::Close);
+    button("No", *card, {0.5f, 0.0f}, {120, 60}, {200, 64}, "NO", colours::red,
+           call(c, &MainMenuController::No), Image::Icon::Close);
 }
 
 void build(Scene&, const ScenePrepared&) {
@@ -161,6 +163,7 @@ SceneRegistration g_classicMenu{{kClassicMenuIndex, "ClassicMenu", nullptr, buil
 } // namespace
 
 Button& classicEntryButton(Transform& parent, glm::vec2 anchor, glm::vec2 pos) {
-    return button("Classic", parent, anchor, pos, {220, 64}, "CLASSIC", colours::orange,
-                  [] { SceneManager::loadScene(kClassicMenuIndex); }, Image::Icon::Star);
+    return button(
+        "Classic", parent, anchor, pos, {220, 64}, "CLASSIC", colours::orange,
+        [] { SceneManager::loadScene(kClassicMenuIndex); }, Image::Icon::Star);
 }

@@ -88,22 +88,25 @@ GameObject& panel(const std::string& name, Transform& canvas, bool shown) {
 GameObject& lockOverlay(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pos,
                         glm::vec2 size) {
     GameObject& lock = element(name, parent, anchor, pos, size);
-    box(lock, {0.02f, 0.03f, 0.06f, 0.72f}, 22.0f); // takes the click, so the button under it stays shut
-    const float s = std::min(size.x, size.y);
-    GameObject& shackle = element("Shackle", lock.transform(), {0.5f, 0.5f}, {0, s * 0.12f}, {s * 0.34f, s * 0.36f});
+    box(lock, {0.02f, 0.03f, 0.06f, 0.62f}, 22.0f); // takes the click, so the button under it stays shut
+    // A small padlock in the top-right corner, so what is locked still shows through.
+    const float s = std::min(size.x, size.y) * 0.26f;
+    GameObject& pad = element("Padlock", lock.transform(), {1.0f, 1.0f}, {-s * 0.7f, -s * 0.75f}, {s, s});
+    GameObject& shackle =
+        element("Shackle", pad.transform(), {0.5f, 0.5f}, {0, s * 0.12f}, {s * 0.6f, s * 0.64f});
     auto& ring = shackle.addComponent<Image>();
     ring.shape = Image::Shape::Circle;
     ring.color = colours::soft;
     ring.raycastTarget = false;
-    GameObject& hole = element("Hole", shackle.transform(), {0.5f, 0.5f}, {0, 0}, {s * 0.2f, s * 0.22f});
+    GameObject& hole = element("Hole", shackle.transform(), {0.5f, 0.5f}, {0, 0}, {s * 0.36f, s * 0.4f});
     auto& h = hole.addComponent<Image>();
     h.shape = Image::Shape::Circle;
     h.color = {0.05f, 0.06f, 0.10f, 1.0f};
     h.raycastTarget = false;
-    GameObject& body = element("Body", lock.transform(), {0.5f, 0.5f}, {0, -s * 0.08f}, {s * 0.46f, s * 0.32f});
+    GameObject& body = element("Body", pad.transform(), {0.5f, 0.5f}, {0, -s * 0.14f}, {s * 0.8f, s * 0.56f});
     box(body, colours::gold, 6.0f).raycastTarget = false;
-    labelAt("Locked", lock.transform(), {0.5f, 0.0f}, {0, s * 0.14f}, {size.x, 34}, "LOCKED", 24.0f, true,
-            colours::soft);
+    labelAt("Locked", lock.transform(), {0.5f, 0.0f}, {0, 36}, {size.x, 34}, "LOCKED", 26.0f, true,
+            colours::gold);
     return lock;
 }
 
@@ -116,13 +119,14 @@ void rideExit(const std::string& scene) {
     GameObject& canvasObj = createObject("ExitCanvas");
     canvasObj.addComponent<Canvas>().sortOrder = 5;
     if (!findObjectOfType<EventSystem>()) createObject("EventSystem").addComponent<EventSystem>();
-    button("Back", canvasObj.transform(), {0.0f, 1.0f}, {90, -46}, {150, 56}, "BACK", colours::grey,
-           [r] {
-               if (r) r->leave();
-           },
-           Image::Icon::Back);
-    auto& hint = labelAt("Hint", canvasObj.transform(), {0.0f, 1.0f}, {330, -46}, {300, 40}, "Esc: back", 22.0f,
-                         false, colours::soft);
+    button(
+        "Back", canvasObj.transform(), {0.0f, 1.0f}, {90, -46}, {150, 56}, "BACK", colours::grey,
+        [r] {
+            if (r) r->leave();
+        },
+        Image::Icon::Back);
+    auto& hint = labelAt("Hint", canvasObj.transform(), {0.0f, 1.0f}, {330, -46}, {300, 40}, "Esc: back",
+                         22.0f, false, colours::soft);
     hint.alignment = Text::HAlign::Left;
 }
 

@@ -24,9 +24,9 @@ struct BikeLook {
     int price;
 };
 const BikeLook kBikeLooks[prefab::kBikeCount] = {
-    {{0.18f, 0.52f, 0.95f, 1.0f}, "Light and forgiving", 0},
-    {{0.86f, 0.24f, 0.22f, 1.0f}, "Quicker off the line", LevelSelectionScreen::kBike1Price},
-    {{0.22f, 0.72f, 0.36f, 1.0f}, "Top speed, big air", LevelSelectionScreen::kBike2Price},
+    {{0.85f, 0.12f, 0.10f, 1.0f}, "Sport bike", 0},
+    {{0.10f, 0.35f, 0.85f, 1.0f}, "Dirt bike", LevelSelectionScreen::kBike1Price},
+    {{0.95f, 0.75f, 0.05f, 1.0f}, "Heavy bike", LevelSelectionScreen::kBike2Price},
 };
 
 // A side view of a bike drawn from shapes: two wheels, the frame, the seat and the bars.
@@ -58,13 +58,13 @@ void levelPanel(LevelSelectionScreen& ls, Transform& canvas, const Ref<LevelSele
     for (int i = 0; i <= LevelSelectionScreen::kLastButton; ++i) {
         const int levelNo = i + 1;
         const std::string n = std::to_string(levelNo);
-        Button& b = button("Level" + n, t, {0.5f, 0.5f}, {0, -30}, {300, 300}, "", colours::blue, [c, levelNo] {
-            if (c) c->SelectLevel(levelNo);
-        });
-        labelAt("Caption", b.transform(), {0.5f, 0.5f}, {0, 70}, {260, 40}, "LEVEL", 30.0f, true, colours::soft);
-        labelAt("Number", b.transform(), {0.5f, 0.5f}, {0, -10}, {260, 120}, n, 110.0f, true);
-        labelAt("Tap", b.transform(), {0.5f, 0.5f}, {0, -100}, {260, 30}, "tap to ride", 20.0f, false,
+        Button& b =
+            button("Level" + n, t, {0.5f, 0.5f}, {0, -30}, {300, 300}, "", colours::blue, [c, levelNo] {
+                if (c) c->SelectLevel(levelNo);
+            });
+        labelAt("Caption", b.transform(), {0.5f, 0.5f}, {0, 70}, {260, 40}, "LEVEL", 30.0f, true,
                 colours::soft);
+        labelAt("Number", b.transform(), {0.5f, 0.5f}, {0, -10}, {260, 120}, n, 110.0f, true);
         b.gameObject().setActive(i == 0);
         ls.LevelButtons.emplace_back(&b.gameObject());
         GameObject& lock = classicui::lockOverlay("Lock" + n, t, {0.5f, 0.5f}, {0, -30}, {300, 300});
@@ -75,8 +75,8 @@ void levelPanel(LevelSelectionScreen& ls, Transform& canvas, const Ref<LevelSele
            call(c, &LevelSelectionScreen::PreviousLevel), Image::Icon::Back);
     button("Next", t, {0.5f, 0.5f}, {250, -30}, {96, 96}, "", colours::grey,
            call(c, &LevelSelectionScreen::NextLevel), Image::Icon::Next);
-    button("Back", t, {0.0f, 1.0f}, {120, -70}, {200, 60}, "BACK", colours::grey, call(c, &LevelSelectionScreen::Back),
-           Image::Icon::Back);
+    button("Back", t, {0.0f, 1.0f}, {120, -70}, {200, 60}, "BACK", colours::grey,
+           call(c, &LevelSelectionScreen::Back), Image::Icon::Back);
 }
 
 void bikePanel(LevelSelectionScreen& ls, Transform& canvas, const Ref<LevelSelectionScreen>& c) {
@@ -128,8 +128,9 @@ template <class Screen> void buildScreen(const std::string& title) {
     ls.LoadingPanel = &classicui::loadingCover(canvas, false);
 }
 
-SceneRegistration g_first{{kLevelSelectionIndex, "LevelSelection", nullptr,
-                           [](Scene&, const ScenePrepared&) { buildScreen<LevelSelectionController>("SET 1"); }}};
+SceneRegistration g_first{{kLevelSelectionIndex, "LevelSelection", nullptr, [](Scene&, const ScenePrepared&) {
+                               buildScreen<LevelSelectionController>("SET 1");
+                           }}};
 SceneRegistration g_second{{kLevelSelection2Index, "LevelSelection2", nullptr,
                             [](Scene&, const ScenePrepared&) { buildScreen<LevelSelection>("SET 2"); }}};
 
