@@ -51,32 +51,32 @@ void mainPanel(MainMenuController& mm, Transform& canvas, const Ref<MainMenuCont
 
     button("Play", t, {0.5f, 0.5f}, {0, 90}, {400, 96}, "PLAY", colours::green,
            call(c, &MainMenuController::Play), Image::Icon::Play);
-    button("RateUs", t, {0.5f, 0.5f}, {-102, -20}, {196, 64}, "RATE US", colours::blue,
+    button("RateUs", t, {0.5f, 0.5f}, {-102, -20}, {196, 64}, "Rate us", colours::blue,
            call(c, &MainMenuController::RateUs), Image::Icon::Star);
-    button("MoreGames", t, {0.5f, 0.5f}, {102, -20}, {196, 64}, "MORE", colours::blue,
+    button("MoreGames", t, {0.5f, 0.5f}, {102, -20}, {196, 64}, "More", colours::blue,
            call(c, &MainMenuController::MoreGames), Image::Icon::Plus);
-    button("Quit", t, {0.5f, 0.5f}, {0, -110}, {400, 64}, "QUIT", colours::red,
+    button("Quit", t, {0.5f, 0.5f}, {0, -110}, {400, 64}, "Quit", colours::red,
            call(c, &MainMenuController::Quit), Image::Icon::Close);
 
     // Cross-promotion: two cards on the left.
     labelAt("AlsoTry", t, {0.0f, 0.5f}, {170, 120}, {260, 40}, "Also try", 26.0f, true, colours::soft);
-    button("AD1", t, {0.0f, 0.5f}, {170, 50}, {240, 70}, "TRIALS", colours::orange,
+    button("AD1", t, {0.0f, 0.5f}, {170, 50}, {240, 70}, "Trials", colours::orange,
            call(c, &MainMenuController::AD1));
-    button("AD2", t, {0.0f, 0.5f}, {170, -40}, {240, 70}, "CITY RUSH", colours::orange,
+    button("AD2", t, {0.0f, 0.5f}, {170, -40}, {240, 70}, "City rush", colours::orange,
            call(c, &MainMenuController::AD2));
 
     // Sound toggle: two faces in one place; "On" shows the sound is on and turns it off.
-    mm.SoundOn = &button("SoundOn", t, {0.0f, 0.0f}, {140, 60}, {230, 64}, "SOUND ON", colours::green,
+    mm.SoundOn = &button("SoundOn", t, {0.0f, 0.0f}, {140, 60}, {230, 64}, "Sound on", colours::green,
                          call(c, &MainMenuController::TurnSoundOff))
                       .gameObject();
-    GameObject& off = button("SoundOff", t, {0.0f, 0.0f}, {140, 60}, {230, 64}, "SOUND OFF", colours::grey,
+    GameObject& off = button("SoundOff", t, {0.0f, 0.0f}, {140, 60}, {230, 64}, "Sound off", colours::grey,
                              call(c, &MainMenuController::TurnSoundOn))
                           .gameObject();
     off.setActive(false);
     mm.SoundOff = &off;
 
     button(
-        "MainMenuButton", t, {0.0f, 1.0f}, {150, -70}, {260, 60}, "MAIN MENU", colours::grey,
+        "MainMenuButton", t, {0.0f, 1.0f}, {150, -70}, {260, 60}, "Main menu", colours::grey,
         [] { SceneManager::loadScene(1); }, Image::Icon::Back);
 }
 
@@ -87,13 +87,13 @@ void quickRide(Transform& canvas) {
     labelAt("Heading", t, {0.5f, 1.0f}, {0, -34}, {280, 40}, "Quick ride", 28.0f, true, colours::gold);
     auto& dealer = box_.addComponent<SceneDealer>();
     dealer.m_Button = &button(
-        "Start", t, {0.5f, 1.0f}, {0, -94}, {220, 60}, "RIDE NOW", colours::green, [] {}, Image::Icon::Play);
+        "Start", t, {0.5f, 1.0f}, {0, -94}, {220, 60}, "Ride now", colours::green, [] {}, Image::Icon::Play);
     auto& caption = labelAt("Status", t, {0.5f, 0.0f}, {0, 96}, {280, 60}, "A short practice track", 20.0f,
                             false, colours::soft);
     dealer.m_Text = &caption;
     const Ref<SceneDealer> d(&dealer);
     GameObject& cont = button(
-                           "Continue", t, {0.5f, 0.0f}, {0, 40}, {220, 54}, "CONTINUE", colours::blue,
+                           "Continue", t, {0.5f, 0.0f}, {0, 40}, {220, 54}, "Continue", colours::blue,
                            [d] {
                                if (d) d->ActuallyLoadScene();
                            },
@@ -125,7 +125,7 @@ void modePanel(MainMenuController& mm, Transform& canvas, const Ref<MainMenuCont
     lb.onClick.addListener(call(c, &MainMenuController::Mode2Lock));
     mm.ModeLock2 = &lock;
 
-    button("BackMode", t, {0.0f, 1.0f}, {120, -70}, {200, 60}, "BACK", colours::grey,
+    button("BackMode", t, {0.0f, 1.0f}, {120, -70}, {200, 60}, "Back", colours::grey,
            call(c, &MainMenuController::BackMode), Image::Icon::Back);
 }
 
@@ -136,9 +136,9 @@ void questionPanel(MainMenuController& mm, Transform& canvas, const Ref<MainMenu
     labelAt("Heading", *card, {0.5f, 1.0f}, {0, -50}, {500, 50}, "Unlock set 2", 36.0f, true, colours::gold);
     labelAt("Question", *card, {0.5f, 0.5f}, {0, 20}, {500, 80}, "Open the second level set\nfor $ 10000?",
             26.0f);
-    button("Yes", *card, {0.5f, 0.0f}, {-120, 60}, {200, 64}, "YES", colours::green,
+    button("Yes", *card, {0.5f, 0.0f}, {-120, 60}, {200, 64}, "Yes", colours::green,
            call(c, &MainMenuController::Yes1), Image::Icon::Check);
-    button("No", *card, {0.5f, 0.0f}, {120, 60}, {200, 64}, "NO", colours::red,
+    button("No", *card, {0.5f, 0.0f}, {120, 60}, {200, 64}, "No", colours::red,
            call(c, &MainMenuController::No), Image::Icon::Close);
 }
 
@@ -164,6 +164,6 @@ SceneRegistration g_classicMenu{{kClassicMenuIndex, "ClassicMenu", nullptr, buil
 
 Button& classicEntryButton(Transform& parent, glm::vec2 anchor, glm::vec2 pos) {
     return button(
-        "Classic", parent, anchor, pos, {220, 64}, "CLASSIC", colours::orange,
+        "Classic", parent, anchor, pos, {220, 64}, "Classic", colours::orange,
         [] { SceneManager::loadScene(kClassicMenuIndex); }, Image::Icon::Star);
 }

@@ -103,10 +103,10 @@ void rideStage(const std::function<void(Transform&)>& buildTrack, float fogEnd, 
     classicui::rideExit(backScene);
 }
 
-// The practice run's sounds are made while the dealer's bar fills, so the held-back load
+// The practice run's effects are made while the dealer's bar fills, so the held-back load
 // has real work to report.
 ScenePrepared preparePractice(const ProgressFn& progress) {
-    const std::vector<std::string> names = {"music_level", "coin", "crash"};
+    const std::vector<std::string> names = {"engine", "checkpoint", "crash"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         AudioClips::prepare({names[i]});
         progress(float(i + 1) / float(names.size()));

@@ -120,7 +120,7 @@ void rideExit(const std::string& scene) {
     canvasObj.addComponent<Canvas>().sortOrder = 5;
     if (!findObjectOfType<EventSystem>()) createObject("EventSystem").addComponent<EventSystem>();
     button(
-        "Back", canvasObj.transform(), {0.0f, 1.0f}, {90, -46}, {150, 56}, "BACK", colours::grey,
+        "Back", canvasObj.transform(), {0.0f, 1.0f}, {90, -46}, {150, 56}, "Back", colours::grey,
         [r] {
             if (r) r->leave();
         },

@@ -75,7 +75,7 @@ void levelPanel(LevelSelectionScreen& ls, Transform& canvas, const Ref<LevelSele
            call(c, &LevelSelectionScreen::PreviousLevel), Image::Icon::Back);
     button("Next", t, {0.5f, 0.5f}, {250, -30}, {96, 96}, "", colours::grey,
            call(c, &LevelSelectionScreen::NextLevel), Image::Icon::Next);
-    button("Back", t, {0.0f, 1.0f}, {120, -70}, {200, 60}, "BACK", colours::grey,
+    button("Back", t, {0.0f, 1.0f}, {120, -70}, {200, 60}, "Back", colours::grey,
            call(c, &LevelSelectionScreen::Back), Image::Icon::Back);
 }
 
@@ -98,21 +98,21 @@ void bikePanel(LevelSelectionScreen& ls, Transform& canvas, const Ref<LevelSelec
         card.setActive(i == 0);
         ls.Bikes.emplace_back(&card);
 
-        const std::string price = look.price > 0 ? "BUY  $ " + std::to_string(look.price) : "OWNED";
+        const std::string price = look.price > 0 ? "Buy  $ " + std::to_string(look.price) : "Owned";
         GameObject& buy = button("Buy" + std::to_string(i), t, {0.5f, 0.5f}, {0, -240}, {280, 70}, price,
                                  colours::orange, call(c, &LevelSelectionScreen::UnlockBike))
                               .gameObject();
         buy.setActive(false);
         ls.BuyBikeButton.emplace_back(&buy);
     }
-    ls.SelectBike = &button("SelectBike", t, {0.5f, 0.5f}, {0, -240}, {280, 70}, "RIDE", colours::green,
+    ls.SelectBike = &button("SelectBike", t, {0.5f, 0.5f}, {0, -240}, {280, 70}, "Ride", colours::green,
                             call(c, &LevelSelectionScreen::OnSelectBike), Image::Icon::Play)
                          .gameObject();
     button("PreviousBike", t, {0.5f, 0.5f}, {-300, -20}, {96, 96}, "", colours::grey,
            call(c, &LevelSelectionScreen::PreviousBike), Image::Icon::Back);
     button("NextBike", t, {0.5f, 0.5f}, {300, -20}, {96, 96}, "", colours::grey,
            call(c, &LevelSelectionScreen::NextBike), Image::Icon::Next);
-    button("BackToLevels", t, {0.0f, 1.0f}, {120, -70}, {200, 60}, "BACK", colours::grey,
+    button("BackToLevels", t, {0.0f, 1.0f}, {120, -70}, {200, 60}, "Back", colours::grey,
            call(c, &LevelSelectionScreen::BacktoLevelSelection), Image::Icon::Back);
 }
 

@@ -43,7 +43,8 @@ protected:
     }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->frame();
+        for (int i = 0; i < n; ++i)
+            engine_->frame();
     }
 
     static engine::AudioClipPtr tone() {

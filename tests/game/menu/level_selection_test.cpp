@@ -51,7 +51,8 @@ TYPED_TEST(SelectionTest, LocksFollowTheSetsOwnUnlockedLevel) {
     PrefStore::setInt(TypeParam::unlocked, 5);
     PrefStore::setInt(TypeParam::otherUnlocked, 25); // the other set's key changes nothing here
     auto* s = this->screen();
-    for (int i = 0; i < 5; ++i) s->NextLevel();
+    for (int i = 0; i < 5; ++i)
+        s->NextLevel();
     EXPECT_EQ(s->a, 5);
     EXPECT_TRUE(this->shown(s->LockImages).empty()) << "level button 5 is open when 5 are unlocked";
     s->NextLevel();
@@ -66,7 +67,8 @@ TYPED_TEST(SelectionTest, TheLastStepsAtNineteenAndTwenty) {
     EXPECT_EQ(s->a, 0);
     EXPECT_EQ(this->shown(s->LevelButtons), std::vector<int>{0});
 
-    for (int i = 0; i < 19; ++i) s->NextLevel();
+    for (int i = 0; i < 19; ++i)
+        s->NextLevel();
     ASSERT_EQ(s->a, 19);
     EXPECT_EQ(this->shown(s->LevelButtons), std::vector<int>{19});
     EXPECT_EQ(this->shown(s->LockImages), std::vector<int>{19});
@@ -89,7 +91,8 @@ TYPED_TEST(SelectionTest, TheLastStepsAtNineteenAndTwenty) {
 TYPED_TEST(SelectionTest, FromTwentyAllOpenTheLockStaysOff) {
     PrefStore::setInt(TypeParam::unlocked, 20);
     auto* s = this->screen();
-    for (int i = 0; i < 20; ++i) s->NextLevel();
+    for (int i = 0; i < 20; ++i)
+        s->NextLevel();
     s->PreviousLevel();
     EXPECT_EQ(s->a, 19);
     EXPECT_TRUE(this->shown(s->LockImages).empty());
@@ -153,7 +156,7 @@ TYPED_TEST(SelectionTest, BuyingBikesWithTheClassicBalance) {
         int scoreAfter;
     };
     const Case cases[] = {
-        {5000, 2, false, 5000}, {5000, 1, true, 1000}, {8000, 2, true, 0},
+        {5000, 2, false, 5000}, {5000, 1, true, 1000},  {8000, 2, true, 0},
         {3999, 1, false, 3999}, {9000, 0, false, 9000}, {0, 1, false, 0},
     };
     for (const Case& c : cases) {
@@ -161,7 +164,8 @@ TYPED_TEST(SelectionTest, BuyingBikesWithTheClassicBalance) {
         PrefStore::openInMemory();
         PrefStore::setInt(SaveKeys::Score, c.score);
         auto* s = this->screen();
-        for (int i = 0; i < c.bike; ++i) s->NextBike();
+        for (int i = 0; i < c.bike; ++i)
+            s->NextBike();
         const bool selectBefore = this->active(s->SelectBike);
         s->UnlockBike();
         EXPECT_EQ(PrefStore::getInt(SaveKeys::Score), c.scoreAfter);

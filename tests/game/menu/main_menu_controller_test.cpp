@@ -14,7 +14,8 @@ TEST_F(ClassicFixture, FreshSaveShowsZeroAndTheSecondSetCanNeverBeBought) {
     mm->Play();
     mm->Mode2Lock();
     ASSERT_TRUE(active(mm->MQ2));
-    for (int i = 0; i < 3; ++i) mm->Yes1();
+    for (int i = 0; i < 3; ++i)
+        mm->Yes1();
     EXPECT_TRUE(active(mm->MQ2)) << "the question stays open";
     EXPECT_TRUE(active(mm->ModeLock2));
     EXPECT_EQ(PrefStore::getInt(SaveKeys::ModeLock2), 0);
@@ -109,7 +110,8 @@ TEST_F(ClassicFixture, StoreButtonsOpenTheirPagesAndTheSettingsCanMoveThem) {
     const std::vector<std::string> fallbacks = {StoreLinks::game(), StoreLinks::developer(),
                                                 StoreLinks::product1(), StoreLinks::product2()};
     EXPECT_EQ(platform::Os::openedAddresses(), fallbacks);
-    for (const auto& a : fallbacks) EXPECT_EQ(platform::Os::checkAddress(a), "") << a;
+    for (const auto& a : fallbacks)
+        EXPECT_EQ(platform::Os::checkAddress(a), "") << a;
 
     platform::Os::clearRecords();
     platform::RemoteSettings::fetchText(R"({"StorePageGame": "https://example.org/rate",

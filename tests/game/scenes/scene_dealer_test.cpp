@@ -60,7 +60,8 @@ protected:
 };
 
 TEST_F(SceneDealerTest, NothingHappensBeforeTheClick) {
-    for (int i = 0; i < 5; ++i) engine_->frame();
+    for (int i = 0; i < 5; ++i)
+        engine_->frame();
     EXPECT_EQ(text->getText(), "idle");
     EXPECT_FALSE(dealer->sceneloaded);
 }
@@ -70,8 +71,10 @@ TEST_F(SceneDealerTest, HoldsAtThePromptUntilConfirmed) {
     engine_->frame();
     EXPECT_TRUE(Log::contains("Pro :")) << "the load starts a frame after the click";
     ASSERT_TRUE(frameUntil("Press the space bar to continue"));
-    for (float p : percentages) EXPECT_LE(p, 90.0f);
-    for (int i = 0; i < 30; ++i) engine_->frame();
+    for (float p : percentages)
+        EXPECT_LE(p, 90.0f);
+    for (int i = 0; i < 30; ++i)
+        engine_->frame();
     EXPECT_EQ(SceneManager::activeName(), "DealerFixture") << "held back until confirmed";
     EXPECT_EQ(text->getText(), "Press the space bar to continue");
 
@@ -102,7 +105,8 @@ TEST_F(SceneDealerTest, ConfirmingEarlyStillWaitsForTheLoad) {
 TEST(SceneDealerNumbers, CaptionNumbersInTheDefaultFormat) {
     const std::pair<float, const char*> cases[] = {
         {0.0f, "0"}, {90.0f, "90"}, {45.5f, "45.5"}, {0.9f * 100.0f, "90"}, {33.333332f, "33.333332"}};
-    for (const auto& [v, text] : cases) EXPECT_EQ(SceneDealer::defaultNumber(v), text) << v;
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(SceneDealer::defaultNumber(v), text) << v;
 }
 
 } // namespace
