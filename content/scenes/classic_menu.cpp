@@ -81,19 +81,19 @@ void mainPanel(MainMenuController& mm, Transform& canvas, const Ref<MainMenuCont
 }
 
 void quickRide(Transform& canvas) {
-    GameObject& box_ = element("QuickRide", canvas, {1.0f, 0.5f}, {-190, -10}, {300, 250});
+    GameObject& box_ = element("QuickRide", canvas, {1.0f, 0.5f}, {-190, -20}, {300, 290});
     box(box_, colours::card, 24.0f);
     Transform& t = box_.transform();
     labelAt("Heading", t, {0.5f, 1.0f}, {0, -34}, {280, 40}, "Quick ride", 28.0f, true, colours::gold);
     auto& dealer = box_.addComponent<SceneDealer>();
     dealer.m_Button = &button(
         "Start", t, {0.5f, 1.0f}, {0, -94}, {220, 60}, "Ride now", colours::green, [] {}, Image::Icon::Play);
-    auto& caption = labelAt("Status", t, {0.5f, 0.0f}, {0, 96}, {280, 60}, "A short practice track", 20.0f,
+    auto& caption = labelAt("Status", t, {0.5f, 0.0f}, {0, 112}, {280, 60}, "A short practice track", 20.0f,
                             false, colours::soft);
     dealer.m_Text = &caption;
     const Ref<SceneDealer> d(&dealer);
     GameObject& cont = button(
-                           "Continue", t, {0.5f, 0.0f}, {0, 40}, {220, 54}, "Continue", colours::blue,
+                           "Continue", t, {0.5f, 0.0f}, {0, 44}, {220, 54}, "Continue", colours::blue,
                            [d] {
                                if (d) d->ActuallyLoadScene();
                            },

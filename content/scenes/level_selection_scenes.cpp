@@ -87,7 +87,7 @@ void bikePanel(LevelSelectionScreen& ls, Transform& canvas, const Ref<LevelSelec
 
     for (int i = 0; i < prefab::kBikeCount; ++i) {
         const BikeLook& look = kBikeLooks[i];
-        GameObject& card = element(prefab::bikeName(i), t, {0.5f, 0.5f}, {0, -20}, {420, 330});
+        GameObject& card = element(prefab::bikeName(i), t, {0.5f, 0.5f}, {0, -40}, {420, 330});
         box(card, colours::card, 28.0f).raycastTarget = false;
         labelAt("Name", card.transform(), {0.5f, 1.0f}, {0, -36}, {380, 50}, prefab::bikeName(i), 38.0f, true,
                 colours::gold);
@@ -99,18 +99,18 @@ void bikePanel(LevelSelectionScreen& ls, Transform& canvas, const Ref<LevelSelec
         ls.Bikes.emplace_back(&card);
 
         const std::string price = look.price > 0 ? "Buy  $ " + std::to_string(look.price) : "Owned";
-        GameObject& buy = button("Buy" + std::to_string(i), t, {0.5f, 0.5f}, {0, -240}, {280, 70}, price,
+        GameObject& buy = button("Buy" + std::to_string(i), t, {0.5f, 0.5f}, {0, -262}, {280, 70}, price,
                                  colours::orange, call(c, &LevelSelectionScreen::UnlockBike))
                               .gameObject();
         buy.setActive(false);
         ls.BuyBikeButton.emplace_back(&buy);
     }
-    ls.SelectBike = &button("SelectBike", t, {0.5f, 0.5f}, {0, -240}, {280, 70}, "Ride", colours::green,
+    ls.SelectBike = &button("SelectBike", t, {0.5f, 0.5f}, {0, -262}, {280, 70}, "Ride", colours::green,
                             call(c, &LevelSelectionScreen::OnSelectBike), Image::Icon::Play)
                          .gameObject();
-    button("PreviousBike", t, {0.5f, 0.5f}, {-300, -20}, {96, 96}, "", colours::grey,
+    button("PreviousBike", t, {0.5f, 0.5f}, {-300, -40}, {96, 96}, "", colours::grey,
            call(c, &LevelSelectionScreen::PreviousBike), Image::Icon::Back);
-    button("NextBike", t, {0.5f, 0.5f}, {300, -20}, {96, 96}, "", colours::grey,
+    button("NextBike", t, {0.5f, 0.5f}, {300, -40}, {96, 96}, "", colours::grey,
            call(c, &LevelSelectionScreen::NextBike), Image::Icon::Next);
     button("BackToLevels", t, {0.0f, 1.0f}, {120, -70}, {200, 60}, "Back", colours::grey,
            call(c, &LevelSelectionScreen::BacktoLevelSelection), Image::Icon::Back);
