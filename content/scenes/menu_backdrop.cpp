@@ -55,7 +55,7 @@ struct Pose {
     glm::vec3 camera, aim;
 };
 const Pose kMain{{-2.6f, 2.0f, -6.2f}, {-1.3f, 0.9f, 0.0f}};
-const Pose kGarage{{0.0f, 1.5f, -4.4f}, {0.0f, 0.55f, 0.0f}};
+const Pose kGarage{{0.0f, 1.7f, -5.2f}, {0.0f, 0.8f, 0.0f}};
 const Pose kLevels{{0.0f, 4.2f, -8.5f}, {0.0f, 3.8f, 6.0f}};
 
 std::shared_ptr<AnimationClip> move(const std::string& name, const Pose& from, const Pose& to) {

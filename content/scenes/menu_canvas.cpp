@@ -269,12 +269,12 @@ void statRow(Menu& m, Transform& card, int row, const std::string& caption, cons
     const float y = -86 - 70.0f * float(row);
     GameObject& r = element("Stat" + word, card, {0.5f, 1}, {0, y}, {560, 62});
     box(r, {1, 1, 1, 0.05f}, 16).raycastTarget = false;
-    auto& name = labelAt("Name", r.transform(), {0, 0.5f}, {72, 10}, {130, 30}, caption, 22, true, colours::white);
+    auto& name = labelAt("Name", r.transform(), {0, 0.5f}, {82, 10}, {150, 30}, caption, 20, true, colours::white);
     name.alignment = Text::HAlign::Left;
-    auto& c = labelAt("Count", r.transform(), {0, 0.5f}, {72, -14}, {130, 24}, "0/ 10", 18, false, colours::soft);
+    auto& c = labelAt("Count", r.transform(), {0, 0.5f}, {82, -14}, {150, 24}, "0/ 10", 18, false, colours::soft);
     c.alignment = Text::HAlign::Left;
     count = &c;
-    barField = &bar("Bar", r.transform(), {0, 0.5f}, {250, 0}, {200, 16}, colour, false);
+    barField = &bar("Bar", r.transform(), {0, 0.5f}, {262, 0}, {170, 16}, colour, false);
     Ref<UIManager> ui = m.ui;
     Button& up = menuButton(m, "UpgradeBike_" + word, r.transform(), {1, 0.5f}, {-66, 0}, {120, 54}, "", colours::green,
                             [ui, word] { ui->UpgradeBike(word); });
@@ -308,13 +308,13 @@ void garagePanel(Menu& m) {
     statRow(m, card.transform(), 3, "Wheelie", "Wheel", ui.wheelieStrengthOfBikeSlider, ui.wheelUpgradesIndicator,
             ui.wheelUpgradesIndicator2, ui.CostwheelUpgradesIndicator, colours::gold);
 
-    auto* scroller = &createObject("PlayerScroller", &t).addComponent<PlayerScroller>();
+    auto* scroller = &createObject("PlayerScroller").addComponent<PlayerScroller>();
     Ref<PlayerScroller> sc = scroller;
-    menuButton(m, "ChangePlayerCar_Back", t, {0.5f, 0.5f}, {-330, -20}, {84, 84}, "", colours::grey,
+    menuButton(m, "ChangePlayerCar_Back", t, {0.5f, 0.5f}, {-290, 90}, {84, 84}, "", colours::grey,
                [sc] { sc->ChangePlayerCar_Back(); }, Icon::Back);
-    menuButton(m, "ChangePlayerCar_Next", t, {0.5f, 0.5f}, {330, -20}, {84, 84}, "", colours::grey,
+    menuButton(m, "ChangePlayerCar_Next", t, {0.5f, 0.5f}, {290, 90}, {84, 84}, "", colours::grey,
                [sc] { sc->ChangePlayerCar_Next(); }, Icon::Next);
-    LockMarks marks = lockMarks(t, {0.5f, 0.5f}, {0, 0}, 130);
+    LockMarks marks = lockMarks(t, {0.5f, 0.5f}, {0, 90}, 130);
     marks.circle->setActive(false);
     marks.lock->setActive(false);
     ui.circle = marks.circle;
@@ -323,7 +323,7 @@ void garagePanel(Menu& m) {
     Ref<UIManager> uiRef = m.ui;
     Ref<UIAnimator> anim = m.anim;
     Ref<AnimationController> moves = m.moves;
-    Button& next = menuButton(m, "SelectVehicle", t, {1, 0}, {-190, 80}, {300, 84}, "Ride this bike", colours::green,
+    Button& next = menuButton(m, "SelectVehicle", t, {1, 0}, {-190, 80}, {300, 84}, "Choose bike", colours::green,
                               [uiRef, anim, moves] {
                                   uiRef->SelectVehicle();
                                   anim->GarageAnimator("out");
@@ -369,9 +369,9 @@ void modePanel(Menu& m) {
         }
         auto& name = labelAt("ModeName", cardObj.transform(), {0.5f, 1}, {0, -76}, {300, 60}, kModeNames[mode], 44, true);
         labelAt("Blurb", cardObj.transform(), {0.5f, 1}, {0, -130}, {280, 56}, kModeBlurbs[mode], 20, false, colours::white);
-        labelAt("Count", cardObj.transform(), {0.5f, 0}, {0, 80}, {280, 30},
-                std::to_string(LevelPanelStatus::levelsOf(mode)) + " levels", 22, true, colours::white);
-        LockMarks marks = lockMarks(cardObj.transform(), {0.5f, 0.5f}, {0, -10}, 110);
+        labelAt("Count", cardObj.transform(), {0.5f, 0.5f}, {0, -40}, {280, 50},
+                std::to_string(LevelPanelStatus::levelsOf(mode)) + " levels", 34, true, colours::white);
+        LockMarks marks = lockMarks(cardObj.transform(), {0.5f, 0.5f}, {0, -40}, 120);
         auto& b = cardObj.addComponent<Button>();
         b.targetGraphic = bg.getComponent<Image>();
         b.onClick.addListener([anim] { anim->ModeAnimator("out"); });
@@ -467,9 +467,8 @@ void levelPanel(Menu& m) {
                 d.shape = Image::Shape::Circle;
                 d.raycastTarget = false;
             }
-            auto& number = labelAt("Number", lb.transform(), {0.5f, 0.5f}, {0, 12}, {140, 60}, std::to_string(level), 48, true);
-            number.effect = Text::Effect::Outline;
-            auto& caption = labelAt("LevelName", lb.transform(), {0.5f, 0.5f}, {0, -34}, {140, 30}, "", 20, true, colours::white);
+            auto& caption = labelAt("LevelName", lb.transform(), {0.5f, 0.5f}, {0, 4}, {140, 50}, "", 30, true, colours::white);
+            caption.effect = Text::Effect::Outline;
             LockMarks marks = lockMarks(lb.transform(), {0.5f, 0.5f}, {0, 0}, 90);
             auto& b = lb.addComponent<Button>();
             b.targetGraphic = bg.getComponent<Image>();
@@ -558,7 +557,7 @@ void purchasePanels(Menu& m) {
         menuButton(m, "PurchaseCar", *p.card, {0.5f, 0}, {-135, 80}, {250, 70}, "Buy", colours::green, [] {
             if (PlayerScroller::Instance) PlayerScroller::Instance->PurchaseCar();
         }, Icon::Check);
-        menuButton(m, "WatchVideoForBike", *p.card, {0.5f, 0}, {135, 80}, {250, 70}, "Watch video", colours::blue,
+        menuButton(m, "WatchVideoForBike", *p.card, {0.5f, 0}, {135, 80}, {250, 70}, "Video", colours::blue,
                    [ui] { ui->ShowRewarded("Car"); }, Icon::Play);
         Ref<PanelAnim> self = p.anim;
         menuButton(m, "CloseUnlockBike", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
