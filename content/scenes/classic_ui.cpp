@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "game/scenes/loading.h"
 
 using namespace engine;
 using namespace levelui;
@@ -71,7 +72,11 @@ GameObject& loadingCover(Transform& canvas, bool shown) {
     GameObject& cover = createObject("LoadingPanel", &canvas);
     cover.addComponent<RectTransform>().stretch();
     box(cover, {0.03f, 0.04f, 0.08f, 0.97f}, 0.0f); // also keeps clicks off the screen below
-    labelAt("Caption", cover.transform(), {0.5f, 0.5f}, {0, 20}, {600, 80}, "Loading...", 48.0f, true);
+    // The dotted caption left-aligned, so the word stays put while the dots come and go.
+    auto& caption =
+        labelAt("Caption", cover.transform(), {0.5f, 0.5f}, {50, 20}, {300, 80}, "Loading", 48.0f, true);
+    caption.alignment = Text::HAlign::Left;
+    caption.gameObject().addComponent<LoadingText>();
     labelAt("Hint", cover.transform(), {0.5f, 0.5f}, {0, -40}, {800, 40}, "Classic mode", 24.0f, false,
             colours::soft);
     cover.setActive(shown);
