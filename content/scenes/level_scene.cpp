@@ -4,6 +4,7 @@
 #include "content/scenes/level_scene.h"
 #include "content/levels/level_file.h"
 #include "content/prefabs/bikes.h"
+#include "content/scenes/level_ads.h"
 #include "content/scenes/level_screen.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -36,11 +37,11 @@ ScenePrepared prepare(const ProgressFn& progress) {
     for (int m = 0; m < kModeFolders; ++m) {
         out->modes[std::size_t(m)] =
             levels::loadMode(levels::levelsFolder() + "/" + std::to_string(m), out->errors);
-        progress(0.6f * float(m + 1) / float(kModeFolders));
+        progress(0.4f * float(m + 1) / float(kModeFolders)); // the sounds take the rest
     }
     AudioClips::prepare({"coin", "bone_crack", "crash", "crowd_ooh", "fireworks", "victory", "music_level",
                          "engine", "checkpoint", "button_click"});
-    progress(0.9f);
+    progress(1.0f);
     return out;
 }
 
@@ -123,6 +124,7 @@ void build(Scene&, const ScenePrepared& data) {
 
     auto& animator = createObject("UIAnimatorGame").addComponent<UIAnimatorGame>();
     levelscreen::build(gm, animator);
+    levelads::build(*find("Canvas")->transform().root(), cam.transform());
 }
 
 SceneRegistration g_level{{kLevelSceneIndex, "Level", prepare, build}};

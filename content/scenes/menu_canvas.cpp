@@ -3,6 +3,7 @@
 // loading screens. Every button is named after what it does.
 #include "content/prefabs/bikes.h"
 #include "content/scenes/classic_scenes.h"
+#include "content/scenes/first_scene.h"
 #include "content/scenes/level_ui.h"
 #include "content/scenes/menu_scene.h"
 #include "engine/audio/audio_source.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_group.h"
+#include "game/ads/dozen_video_manager.h"
+#include "game/ads/rewarded_video_manager.h"
 #include "game/menu/level_panel_status.h"
 #include "game/menu/mode_status.h"
 #include "game/menu/player_scroller.h"
@@ -26,6 +29,7 @@
 #include "game/ui/ui_animator.h"
 #include "game/ui/ui_effects.h"
 #include "platform/pref_store.h"
+#include "platform/remote_settings.h"
 
 using namespace engine;
 using namespace levelui;
@@ -175,17 +179,18 @@ void upperBar(Menu& m, Transform& canvas) {
         eco.energySprites.emplace_back(&e);
     }
     // The coin display.
-    GameObject& coins = element("Coins", t, {1, 0.5f}, {-200, 0}, {230, 52});
+    GameObject& coins = element("Coins", t, {1, 0.5f}, {-150, 0}, {230, 52});
     box(coins, colours::chip, 26);
     coinIcon(coins.transform(), {0, 0.5f}, {28, 0}, 34);
     GameObject& value = element("CoinValue", coins.transform(), {0, 0.5f}, {130, 0}, {150, 44});
     value.tag = "CurrencyIndicator";
     value.addComponent<CoinDisplay>();
     label(value, "0", 32, true, colours::gold).alignment = Text::HAlign::Right;
-    Ref<UIAnimator> anim = m.anim;
+    // Free coins for a video, next to the balance they go into.
+    Ref<UIManager> ui = m.ui;
     menuButton(
-        m, "OpenSettings", t, {1, 0.5f}, {-50, 0}, {60, 60}, "", colours::grey,
-        [anim] { anim->SettingsAnimator("in"); }, Icon::Plus);
+        m, "FreeCoinsVideo", t, {1, 0.5f}, {-305, 0}, {60, 60}, "", colours::green,
+        [ui] { ui->ShowRewarded("Coin"); }, Icon::Play);
 }
 
 void welcomeReward(Menu& m) {
@@ -414,9 +419,9 @@ void modePanel(Menu& m) {
                              kModeNames[mode], 44, true);
         labelAt("Blurb", cardObj.transform(), {0.5f, 1}, {0, -130}, {280, 56}, kModeBlurbs[mode], 20, false,
                 colours::white);
-        labelAt("Count", cardObj.transform(), {0.5f, 0.5f}, {0, -40}, {280, 50},
-                std::to_string(LevelPanelStatus::levelsOf(mode)) + " levels", 34, true, colours::white);
-        LockMarks marks = lockMarks(cardObj.transform(), {0.5f, 0.5f}, {0, -40}, 120);
+        labelAt("Count", cardObj.transform(), {0.5f, 0.5f}, {0, -100}, {280, 44},
+                std::to_string(LevelPanelStatus::levelsOf(mode)) + " levels", 30, true, colours::white);
+        LockMarks marks = lockMarks(cardObj.transform(), {0.5f, 0.5f}, {0, -20}, 90);
         auto& b = cardObj.addComponent<Button>();
         b.targetGraphic = bg.getComponent<Image>();
         b.onClick.addListener([anim] { anim->ModeAnimator("out"); });
@@ -518,7 +523,7 @@ void levelPanel(Menu& m) {
                 d.shape = Image::Shape::Circle;
                 d.raycastTarget = false;
             }
-            auto& caption = labelAt("LevelName", lb.transform(), {0.5f, 0.5f}, {0, 4}, {140, 50}, "", 30,
+            auto& caption = labelAt("LevelName", lb.transform(), {0.5f, 0.5f}, {0, 4}, {140, 50}, "", 26,
                                     true, colours::white);
             caption.effect = Text::Effect::Outline;
             LockMarks marks = lockMarks(lb.transform(), {0.5f, 0.5f}, {0, 0}, 90);
@@ -542,15 +547,27 @@ void levelPanel(Menu& m) {
     status.levelsButtons = buttons;
     Ref<LevelPanelStatus> levels = &status;
     // Page turning: from the page showing to its neighbour.
+    // Pages without a shown level button (the city set has no 20th level) are passed over.
     auto turn = [levels](int step) {
-        Ref<PanelAnim> pages[3] = {levels->panel1, levels->panel2, levels->panel3};
+        Ref<PanelAnim> shown[3] = {levels->panel1, levels->panel2, levels->panel3};
+        auto hasLevels = [](const Ref<PanelAnim>& page) {
+            if (!page) return false;
+            for (Transform* child : page->transform().children())
+                if (child->gameObject().activeSelf()) return true;
+            return false;
+        };
         int current = 0;
         for (int i = 0; i < 3; ++i)
-            if (pages[i] && pages[i]->gameObject().activeSelf()) current = i;
-        const int next = (current + step + 3) % 3;
+            if (shown[i] && shown[i]->gameObject().activeSelf()) current = i;
+        int next = current;
+        for (int tries = 0; tries < 3; ++tries) {
+            next = (next + step + 3) % 3;
+            if (hasLevels(shown[next])) break;
+        }
+        if (next == current) return;
         for (int i = 0; i < 3; ++i)
-            if (i != next && pages[i] && pages[i]->gameObject().activeSelf()) levels->PanelAnimOut(pages[i]);
-        levels->PanelAnimIn(pages[next]);
+            if (i != next && shown[i] && shown[i]->gameObject().activeSelf()) levels->PanelAnimOut(shown[i]);
+        levels->PanelAnimIn(shown[next]);
     };
     Button& back = menuButton(
         m, "PageBack", card.transform(), {0, 0.5f}, {-10, -30}, {70, 70}, "", colours::grey,
@@ -641,9 +658,8 @@ void purchasePanels(Menu& m) {
         labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 30}, {480, 80},
                 "Win levels or watch a video\nfor more coins.", 26, false, colours::soft);
         Ref<PanelAnim> self = p.anim;
-        menuButton(
-            m, "WatchVideoForCoins", *p.card, {0.5f, 0}, {-125, 70}, {230, 66}, "Free coins", colours::blue,
-            [ui] { ui->ShowRewarded("Coin"); }, Icon::Play);
+        menuButton(m, "WatchVideoForCoins", *p.card, {0.5f, 0}, {-125, 70}, {230, 66}, "Free coins",
+                   colours::blue, [ui] { ui->ShowRewarded("Coin"); });
         menuButton(m, "CloseOutOfCoins", *p.card, {0.5f, 0}, {125, 70}, {230, 66}, "OK", colours::grey,
                    [ui, self] { ui->PanelAnimOut(self); });
     }
@@ -660,7 +676,7 @@ void smallPanels(Menu& m) {
     Ref<UIAnimator> anim = m.anim;
     // Settings: music, effects, quality.
     {
-        Panel p = modal("SettingsPanel", *m.canvas, {640, 470}, "Settings");
+        Panel p = modal("SettingsPanel", *m.canvas, {640, 400}, "Settings");
         m.anim->setingsPanel = p.anim;
         m.sound->soundVolume = &settingRow(*p.card, "MusicVolume", "Music", -130);
         m.sound->fxVolume = &settingRow(*p.card, "EffectsVolume", "Effects", -210);
@@ -697,16 +713,23 @@ void smallPanels(Menu& m) {
             m, "CloseInfo", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
             [anim] { anim->InfoAnimator("out"); }, Icon::Close);
     }
-    // The twelve-video offer.
+    // The twelve-video offer: one button per step, only the next one pressable.
     {
-        Panel p = modal("GiftPanel", *m.canvas, {600, 400}, "Daily gifts");
+        Panel p = modal("GiftPanel", *m.canvas, {820, 560}, "Daily gifts");
         m.anim->giftsPanel = p.anim;
-        labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 40}, {520, 100},
-                "Watch videos to step through twelve gifts:\ncoins on the way, every mode at the end.", 24,
-                false, colours::soft);
-        menuButton(
-            m, "WatchGiftVideo", *p.card, {0.5f, 0}, {0, 70}, {300, 70}, "Watch video", colours::blue,
-            [ui] { ui->ShowRewarded("Dozen"); }, Icon::Play);
+        labelAt("Body", *p.card, {0.5f, 1.0f}, {0, -100}, {740, 40},
+                "Watch a video for each gift, one after another.", 22, false, colours::soft);
+        auto& dozen = createObject("DozenVideoManager").addComponent<DozenVideoManager>();
+        for (int i = 0; i < 12; ++i) {
+            const auto& step = DozenVideoManager::steps[i];
+            const std::string caption = step.coins > 0 ? std::to_string(step.coins) : "MODE";
+            const glm::vec2 pos{-285.0f + 190.0f * float(i % 4), -180.0f - 100.0f * float(i / 4)};
+            Button& b = menuButton(
+                m, "Gift" + std::to_string(i + 1), *p.card, {0.5f, 1.0f}, pos, {170, 80}, caption,
+                step.coins > 0 ? colours::blue : colours::orange, [ui] { ui->ShowRewarded("Dozen"); },
+                Icon::Play);
+            dozen.rewardedVideoButtons.emplace_back(&b);
+        }
         menuButton(
             m, "CloseGifts", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
             [anim] { anim->GiftAnimator("out"); }, Icon::Close);
@@ -717,8 +740,10 @@ void smallPanels(Menu& m) {
         m.anim->privacyPanel = p.anim;
         labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 50}, {540, 90},
                 "Ads in this game may be personalised with your consent.", 24, false, colours::soft);
-        menuButton(m, "OpenPrivacyPolicy", *p.card, {0.5f, 0}, {-140, 70}, {250, 66}, "Policy", colours::grey,
-                   [ui] { ui->OpenURL("https://flipride.example/privacy"); });
+        menuButton(
+            m, "OpenPrivacyPolicy", *p.card, {0.5f, 0}, {-140, 70}, {250, 66}, "Policy", colours::grey, [ui] {
+                ui->OpenURL(platform::RemoteSettings::getString(kPrivacyPolicyKey, kPrivacyPolicyDefault));
+            });
         menuButton(m, "WithdrawConsent", *p.card, {0.5f, 0}, {140, 70}, {250, 66}, "Withdraw", colours::red,
                    [ui] { ui->WithdrawConsent(); });
         menuButton(
@@ -806,6 +831,8 @@ void loadingPanels(Menu& m) {
 void buildCanvas(const Backdrop& backdrop) {
     createObject("CurrencyManager").addComponent<CurrencyManager>();
     createObject("EventSystem").addComponent<EventSystem>();
+    // Coin, skip, car and gift videos; it listens to the first network's video from its start.
+    createObject("RewardedVideoManager").addComponent<RewardedVideoManager>();
 
     GameObject& soundObj = createObject("SoundManager");
     auto& music = soundObj.addComponent<AudioSource>();
