@@ -2,6 +2,7 @@
 // pages, the purchase and out-of-coins panels, settings, info, gifts, privacy, quit and the
 // loading screens. Every button is named after what it does.
 #include "content/prefabs/bikes.h"
+#include "content/scenes/classic_scenes.h"
 #include "content/scenes/first_scene.h"
 #include "content/scenes/level_ui.h"
 #include "content/scenes/menu_scene.h"
@@ -707,6 +708,7 @@ void smallPanels(Menu& m) {
                 "to flip.\n"
                 "Made with our own little engine.",
                 24, false, colours::soft);
+        classicEntryButton(*p.card, {0.5f, 0}, {0, 64}); // the classic screens, and their own way back
         menuButton(
             m, "CloseInfo", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
             [anim] { anim->InfoAnimator("out"); }, Icon::Close);
