@@ -112,7 +112,7 @@ float PanelAnim::progress() const {
 
 void PanelAnim::onUpdate() {
     if (!playing_) return;
-    elapsed_ += Time::deltaTime();
+    elapsed_ += unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     const float k = ease(easing, progress());
     Pose p;
     p.position = glm::mix(from_.position, to_.position, k);

@@ -19,6 +19,9 @@ public:
     bool fade = false;
     float duration = 0.4f; // seconds of scaled time
     Ease easing = Ease::OutCubic;
+    // Panels shown while the game is paused (time scale 0.0001) tween on real time, or they
+    // would take hours to arrive.
+    bool unscaledTime = false;
 
     // On this panel and every active child with its own PanelAnim.
     void playIn();

@@ -99,6 +99,15 @@ TEST_F(PanelAnimTest, TweensRunOnScaledTime) {
     EXPECT_FLOAT_EQ(x(), 100);
 }
 
+TEST_F(PanelAnimTest, UnscaledPanelsArriveWhileThePauseTimeScaleHolds) {
+    anim->unscaledTime = true;
+    Time::setTimeScale(0.0001f);
+    anim->playIn();
+    frames(10); // 0.5 s of real time
+    EXPECT_FLOAT_EQ(x(), 100);
+    Time::setTimeScale(1.0f);
+}
+
 TEST_F(PanelAnimTest, InactiveChildrenAreNotPlayed) {
     fader->setActive(false);
     anim->playIn();

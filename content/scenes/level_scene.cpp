@@ -1,0 +1,130 @@
+// The level scene. Its background step reads and checks every level file; building it
+// creates the level roots (inactive), the camera and light, the wallet, the level manager
+// with its roster and level arrays, and the level screen (content/scenes/level_screen.cpp).
+#include "content/scenes/level_scene.h"
+#include "content/levels/level_file.h"
+#include "content/prefabs/bikes.h"
+#include "content/scenes/level_screen.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/render_settings.h"
+#include "game/bike/bike_cameras.h"
+#include "game/level/game_manager2.h"
+#include "game/level/level_triggers.h"
+#include "game/progress/currency_manager.h"
+#include "game/progress/save_keys.h"
+#include "game/ui/ui_animator_game.h"
+#include "platform/pref_store.h"
+
+#include <array>
+
+using namespace engine;
+
+namespace {
+
+struct PreparedLevels {
+    std::array<std::vector<levels::LevelData>, kModeFolders> modes;
+    std::vector<std::string> errors;
+};
+
+ScenePrepared prepare(const ProgressFn& progress) {
+    auto out = std::make_shared<PreparedLevels>();
+    for (int m = 0; m < kModeFolders; ++m) {
+        out->modes[std::size_t(m)] =
+            levels::loadMode(levels::levelsFolder() + "/" + std::to_string(m), out->errors);
+        progress(0.4f * float(m + 1) / float(kModeFolders)); // the sounds take the rest
+    }
+    AudioClips::prepare({"coin", "bone_crack", "crash", "crowd_ooh", "fireworks", "victory", "music_level",
+                         "engine", "checkpoint", "button_click"});
+    progress(1.0f);
+    return out;
+}
+
+SkyTheme skyOf(const std::string& sky) {
+    if (sky == "sunset") return SkyTheme::Sunset;
+    if (sky == "night") return SkyTheme::Night;
+    if (sky == "city") return SkyTheme::City;
+    return SkyTheme::Day;
+}
+
+const levels::LevelData* chosenLevel(const PreparedLevels& p) {
+    int m = platform::PrefStore::getInt(SaveKeys::Mode);
+    m = m == 0 ? 0 : m == 1 ? 1 : 2;
+    const int l = platform::PrefStore::getInt(SaveKeys::Level);
+    const auto& list = p.modes[std::size_t(m)];
+    return l >= 1 && l <= int(list.size()) ? &list[std::size_t(l - 1)] : nullptr;
+}
+
+void build(Scene&, const ScenePrepared& data) {
+    auto prepared = std::static_pointer_cast<PreparedLevels>(data);
+    if (!prepared) prepared = std::static_pointer_cast<PreparedLevels>(prepare([](float) {}));
+    for (const auto& e : prepared->errors)
+        Log::error(e);
+
+    const levels::LevelData* chosen = chosenLevel(*prepared);
+    RenderSettings::skybox = std::make_shared<Material>(Material::sky(skyOf(chosen ? chosen->sky : "day")));
+    RenderSettings::fog = true;
+    RenderSettings::fogStart = 45.0f;
+    RenderSettings::fogEnd = 260.0f;
+
+    GameObject& sun = createObject("Sun");
+    sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    sun.addComponent<Light>();
+
+    GameObject& cam = createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0.0f, 2.4f, -9.0f});
+    cam.addComponent<Camera>().fieldOfView = 50.0f;
+    cam.addComponent<AudioListener>();
+    auto& follow = cam.addComponent<SmoothFollow>();
+    follow.distance = 9.0f;
+    follow.height = 2.0f;
+    follow.heightDamping = 2.0f;
+
+    // The wallet of the run (the first one made survives scene changes; later ones go).
+    createObject("CurrencyManager").addComponent<CurrencyManager>();
+
+    GameObject& managerObj = createObject("GameManager");
+    auto& music = managerObj.addComponent<AudioSource>();
+    music.clip = AudioClips::get("music_level");
+    music.loop = true;
+    music.volume = 0.35f;
+    auto& gm = managerObj.addComponent<GameManager2>();
+    gm.BGMusic = &music;
+    for (int i = 0; i < prefab::kBikeCount; ++i) {
+        GameObject& bike = prefab::bikeTemplate(i);
+        // Coins are collected by the bike's frame.
+        if (Transform* body = bike.transform().find("body"))
+            if (!body->gameObject().getComponent<CoinCollect>())
+                body->gameObject().addComponent<CoinCollect>();
+        gm.Bikes.emplace_back(&bike);
+    }
+    const char* prefixes[kModeFolders] = {"Default", "Sky", "City"};
+    std::vector<Ref<GameObject>>* arrays[kModeFolders] = {&gm.default_Levels, &gm.sky_Levels,
+                                                          &gm.city_Levels};
+    for (int m = 0; m < kModeFolders; ++m) {
+        const auto& list = prepared->modes[std::size_t(m)];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%sLevel%02zu", prefixes[m], i + 1);
+            arrays[m]->emplace_back(&levels::buildLevel(list[i], name));
+        }
+    }
+    gm.coinAudio = &managerObj.addComponent<AudioSource>();
+    gm.coinAudio->clip = AudioClips::get("coin");
+    gm.coinAudio->playOnAwake = false;
+    gm.bonesCrackSound = AudioClips::get("bone_crack");
+    gm.hitSound = AudioClips::get("crash");
+    gm.oohCrowdSound = AudioClips::get("crowd_ooh");
+
+    auto& animator = createObject("UIAnimatorGame").addComponent<UIAnimatorGame>();
+    levelscreen::build(gm, animator);
+}
+
+SceneRegistration g_level{{kLevelSceneIndex, "Level", prepare, build}};
+
+} // namespace

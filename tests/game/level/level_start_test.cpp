@@ -1,0 +1,221 @@
+// Level start, the per-frame step, pause, restart and the quit confirmation.
+#include "level_fixture.h"
+
+#include "engine/audio/audio_listener.h"
+
+using namespace engine;
+
+namespace {
+
+class LevelStart : public LevelFixture {};
+
+TEST_F(LevelStart, ActivatesTheChosenLevelOfTheModeAndSpawnsTheBikeAtItsStart) {
+    const struct {
+        int mode;
+        const char* set; // the level roots are named after their set
+    } cases[] = {{0, "Default"}, {1, "Sky"}, {2, "City"}, {5, "City"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        start(c.mode, 7, "Moto2");
+        const std::string rootName = std::string(c.set) + "7";
+        GameObject* root = find(rootName);
+        ASSERT_NE(root, nullptr);
+        ASSERT_TRUE(gm().activeBike);
+        EXPECT_EQ(gm().activeBike->name, "Moto2(Clone)");
+        EXPECT_EQ(gm().activeBike->transform().parent(), &root->transform());
+        EXPECT_EQ(gm().activeBike->transform().position(), root->transform().find("BikePOs")->position());
+        // Only the chosen root is active.
+        int activeRoots = 0;
+        for (auto* list : {&gm().default_Levels, &gm().sky_Levels, &gm().city_Levels})
+            for (auto& r : *list)
+                activeRoots += r->activeSelf() ? 1 : 0;
+        EXPECT_EQ(activeRoots, 1);
+        EXPECT_EQ(text(gm().levelIndicator), "07");
+        EXPECT_EQ(text(gm().flipsIndicator), "00");
+        EXPECT_EQ(text(gm().collectedCoins), "0");
+        EXPECT_EQ(text(gm().inAirTimeIndicator), "scene"); // untouched until the bike flies
+    }
+}
+
+TEST_F(LevelStart, FillsTheWalletDisplayAddsCrashSourcesAndReportsTheStart) {
+    CurrencyManager::currencyValue = 1234;
+    platform::PrefStore::setInt(SaveKeys::Currency, 1234);
+    start(0, 3);
+    EXPECT_EQ(text(gm().upperBarCoins), "1234");
+    EXPECT_EQ(gm().gameObject().getComponents<AudioSource>().size(), 3u);
+    ASSERT_TRUE(gm().hitSC);
+    EXPECT_FALSE(gm().hitSC->playOnAwake);
+    EXPECT_EQ(gm().hitSC->rolloffMode, RolloffMode::Linear);
+    bool started = false;
+    for (const auto& e : platform::Analytics::events())
+        if (e.name == "Level_Started")
+            started = e.params == platform::AnalyticsParams{{"Mode", 0}, {"Level", 3}};
+    EXPECT_TRUE(started);
+}
+
+TEST_F(LevelStart, HelpPanelOnlyOnTheFirstLevelOneEver) {
+    start(0, 2);
+    frames(10);
+    EXPECT_FALSE(active(gm().helpPanel));
+    EXPECT_EQ(pref(SaveKeys::Tutorial), 0);
+
+    start(1, 1);
+    frames(10);
+    EXPECT_TRUE(active(gm().helpPanel));
+    EXPECT_EQ(pref(SaveKeys::Tutorial), 1);
+
+    start(0, 1); // level 1 of another mode: already seen
+    frames(10);
+    EXPECT_FALSE(active(gm().helpPanel));
+    EXPECT_TRUE(active(gm().playPanel));
+}
+
+TEST_F(LevelStart, AMissingBikeOrLevelStopsTheStartWithAMessage) {
+    start(0, 1, "NoSuchBike");
+    EXPECT_FALSE(gm().activeBike);
+    EXPECT_TRUE(Log::contains("No bike named 'NoSuchBike'"));
+    start(1, kLevelsPerMode + 1);
+    EXPECT_FALSE(gm().activeBike);
+    EXPECT_TRUE(Log::contains("Level 11 of mode 1 does not exist"));
+    start(2, 0);
+    EXPECT_FALSE(gm().activeBike);
+}
+
+// Air time grows only while the controller flies free: in the air, off the ground, not
+// jumping and not on one wheel.
+TEST_F(LevelStart, AirTimeGrowsOnlyInFreeFlight) {
+    const struct {
+        bool inAir, onGround, jump, oneWheeling, grows;
+    } cases[] = {
+        {true, false, false, false, true},  // flying
+        {false, true, false, false, false}, // riding on the ground
+        {false, false, false, false, false},
+        {true, false, true, false, false}, // after a jump, until the next landing
+        {true, true, false, false, false}, // landed: the probe still reports air
+        {true, false, false, true, false}, // on one wheel
+    };
+    start(0, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inAir << c.onGround << c.jump << c.oneWheeling);
+        Motorcycle_Controller* b = bike();
+        ASSERT_NE(b, nullptr);
+        GameManager2::inAirTime = 0.0f;
+        for (int i = 0; i < 15; ++i) {
+            b->inAir = c.inAir;
+            b->onGround = c.onGround;
+            b->jump = c.jump;
+            b->oneWheeling = c.oneWheeling;
+            frame();
+        }
+        if (c.grows) {
+            EXPECT_NEAR(GameManager2::inAirTime, 1.5f, 1e-3f);
+            EXPECT_EQ(text(gm().inAirTimeIndicator), "02");
+        } else {
+            EXPECT_FLOAT_EQ(GameManager2::inAirTime, 0.0f);
+        }
+    }
+}
+
+TEST_F(LevelStart, CoinsAndFlipsCountOnTheDisplay) {
+    start(0, 2);
+    gm().coinUpdate();
+    gm().coinUpdate();
+    gm().flipUpdater();
+    EXPECT_EQ(text(gm().collectedCoins), "2");
+    EXPECT_EQ(text(gm().flipsIndicator), "01");
+}
+
+TEST_F(LevelStart, PauseHoldsTheGameAndResumeTakesThePanelAwayAfterTwoSeconds) {
+    start(0, 2);
+    frames(10);
+    gm().Pause();
+    EXPECT_FLOAT_EQ(Time::timeScale(), GameManager2::kPausedTimeScale);
+    EXPECT_TRUE(GameManager2::isGamePaused);
+    EXPECT_TRUE(AudioListener::paused());
+    EXPECT_TRUE(active(gm().pausePanel));
+    gm().Resume();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(AudioListener::paused());
+    realSeconds(1.9);
+    EXPECT_TRUE(active(gm().pausePanel));
+    realSeconds(0.2);
+    EXPECT_FALSE(active(gm().pausePanel));
+}
+
+TEST_F(LevelStart, PanelWaitsUnderThePauseTimeScaleLastAsLongInRealTime) {
+    start(0, 2);
+    frames(10);
+    gm().Pause();
+    // The short wait while paused: 0.00005 s scaled is 0.5 s real at 0.0001.
+    gm().PanelAnimIn(gm().exitPanel);
+    EXPECT_TRUE(active(gm().exitPanel));
+    gm().PanelAnimOut(gm().helpPanel); // 0.0002 s scaled, 2 s real
+    gm().helpPanel->gameObject().setActive(true);
+    realSeconds(1.9);
+    EXPECT_TRUE(active(gm().helpPanel));
+    realSeconds(0.2);
+    EXPECT_FALSE(active(gm().helpPanel));
+}
+
+TEST_F(LevelStart, ARestartOrTheMenuFromThePausePanelBeginsUnpaused) {
+    for (bool toMenu : {false, true}) {
+        SCOPED_TRACE(toMenu);
+        start(0, 2);
+        gm().Pause();
+        if (toMenu) {
+            gm().MainLoader(true);
+            frame();
+            EXPECT_EQ(SceneManager::activeIndex(), 1);
+            EXPECT_TRUE(UIManager::isNext);
+            EXPECT_TRUE(GameManager2::isGamePaused); // the menu scene has no level manager
+            start(0, 2);
+        } else {
+            gm().Restart_Retry_Replay();
+            frames(2);
+        }
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_FALSE(GameManager2::isGamePaused);
+        EXPECT_FALSE(AudioListener::paused());
+        // The normal 0.5 s wait of the play panel: 0.1 s frames, active at once.
+        EXPECT_TRUE(active(gm().playPanel));
+    }
+}
+
+TEST_F(LevelStart, ChangeBikeAsksTheMenuForTheGarage) {
+    start(0, 2);
+    gm().ChangeBike();
+    frame();
+    EXPECT_EQ(SceneManager::activeIndex(), 1);
+    EXPECT_TRUE(UIManager::isBikeChanger);
+}
+
+TEST_F(LevelStart, TwoEscapePressesQuitEvenWithTheConfirmationClosedBetween) {
+    start(0, 2);
+    tapKey("Escape");
+    frames(10);
+    EXPECT_TRUE(active(gm().exitPanel));
+    EXPECT_TRUE(gm().escapeKey);
+    EXPECT_FALSE(engine_->quitRequested());
+    gm().PanelAnimOut(gm().exitPanel);
+    frames(30);
+    EXPECT_FALSE(active(gm().exitPanel));
+    tapKey("Escape");
+    EXPECT_TRUE(engine_->quitRequested());
+}
+
+TEST_F(LevelStart, CrashSoundsRestartEveryFrameUntilTheCrashIsHandled) {
+    start(0, 2);
+    frames(2);
+    Motorcycle_Controller::crash = true;
+    frame(); // sounds; then the controller carries out the crash and raises crashed
+    EXPECT_TRUE(gm().oohCrowdSC->isPlaying());
+    EXPECT_TRUE(gm().bonesCrackSC->isPlaying());
+    EXPECT_TRUE(Motorcycle_Controller::crashed);
+    EXPECT_FALSE(gm().isInvoking());
+    frame(); // the level manager clears both flags
+    EXPECT_FALSE(Motorcycle_Controller::crash);
+    EXPECT_FALSE(Motorcycle_Controller::crashed);
+    EXPECT_TRUE(gm().isInvoking()); // the fail sequence, 4 s later
+}
+
+} // namespace
