@@ -11,3 +11,7 @@ void RewardedVideoManager::ShowAd() {
 void AdsController::FailPauseCompleteAds() {
     engine::Log::info("Inter is not Ready");
 }
+
+void AdsController::ShowLoadingAds() {
+    engine::Log::info("Inter is not Ready");
+}

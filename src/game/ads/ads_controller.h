@@ -1,6 +1,7 @@
 #pragma once
 // The ad facade. The level scene asks it for an interstitial on pause, completion and
-// failure through its Instance, when one exists; the first instance created is kept.
+// failure, and every loading screen on its way in, through its Instance, when one exists;
+// the first instance created is kept.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -12,4 +13,5 @@ public:
         if (!Instance) Instance = this;
     }
     void FailPauseCompleteAds();
+    void ShowLoadingAds();
 };
