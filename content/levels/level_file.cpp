@@ -233,8 +233,19 @@ std::vector<LevelData> loadMode(const std::string& folder, std::vector<std::stri
     return out;
 }
 
+namespace {
+std::string& folderOverride() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
 std::string levelsFolder() {
-    return FLIP_SOURCE_DIR "/content/levels";
+    return folderOverride().empty() ? std::string(FLIP_SOURCE_DIR "/content/levels") : folderOverride();
+}
+
+void setLevelsFolder(const std::string& folder) {
+    folderOverride() = folder;
 }
 
 } // namespace levels

@@ -43,8 +43,10 @@ std::optional<LevelData> loadLevelFile(const std::string& path, std::string& err
 // so level numbers never shift.
 std::vector<LevelData> loadMode(const std::string& folder, std::vector<std::string>& errors);
 
-// The folder the shipped levels live in.
+// The folder the level scene reads: the shipped levels unless a tool (check-levels over
+// another folder) points it elsewhere; an empty path goes back to the shipped ones.
 std::string levelsFolder();
+void setLevelsFolder(const std::string& folder);
 
 // Builds an inactive level root named `rootName` with its "BikePOs" and "Finish" children.
 engine::GameObject& buildLevel(const LevelData& level, const std::string& rootName);
