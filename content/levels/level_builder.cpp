@@ -3,11 +3,15 @@
 #include "content/levels/level_file.h"
 #include "content/prefabs/bikes.h"
 #include "content/prefabs/track_builder.h"
+#include "content/props/level_bindings.h"
+#include "content/props/prop_kinds.h"
+#include "content/props/themes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/level/bike_reactions.h"
 #include "game/level/complete_performer.h"
 #include "game/level/level_triggers.h"
 
@@ -17,10 +21,6 @@ namespace levels {
 namespace {
 
 constexpr float kCoinRadius = 0.35f;
-
-glm::vec4 opaque(glm::vec3 c) {
-    return {c, 1.0f};
-}
 
 void coin(Transform& root, const Piece& p) {
     GameObject& go = createObject(p.name.empty() ? "Coin" : p.name, &root);
@@ -63,10 +63,11 @@ ParticleSystem& burst(Transform& parent, glm::vec3 at, glm::vec4 a, glm::vec4 b)
     return ps;
 }
 
-void celebration(Transform& finish) {
-    // Switched on by the result sequence; the bursts and the sound play from then on.
-    GameObject& show = createObject("Celebration", &finish);
-    show.transform().setLocalPosition({0.0f, 0.0f, 0.0f});
+void celebration(Transform& root, Transform& finish) {
+    // Switched on by the result sequence; the bursts and the sound play from then on. It
+    // stands beside the finish volume, not in it: the bike switches the volume off.
+    GameObject& show = createObject("Celebration", &root);
+    show.transform().setPosition(finish.position());
     burst(show.transform(), {-3.0f, 7.0f, 3.0f}, {1.0f, 0.3f, 0.2f, 1.0f}, {1.0f, 0.8f, 0.2f, 1.0f});
     burst(show.transform(), {3.0f, 8.0f, 2.0f}, {0.3f, 0.6f, 1.0f, 1.0f}, {0.6f, 1.0f, 0.9f, 1.0f});
     burst(show.transform(), {0.0f, 9.5f, 4.0f}, {1.0f, 0.4f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
@@ -86,16 +87,13 @@ void celebration(Transform& finish) {
 GameObject& buildLevel(const LevelData& level, const std::string& rootName) {
     GameObject& root = createObject(rootName);
     Transform& rt = root.transform();
-    track::Style style;
-    style.ground = opaque(level.groundColor);
-    style.groundPattern = opaque(level.groundColor * 0.85f);
-    style.ramp = opaque(level.rampColor);
-    style.rampPattern = opaque(level.rampColor * 0.86f);
+    track::Style style = themes::style(level);
 
     std::vector<GameObject*> bikes;
     for (int i = 0; i < prefab::kBikeCount; ++i)
         bikes.push_back(&prefab::bikeTemplate(i));
 
+    props::BuildContext ctx(rt, style, level.theme, level.start, level.finish);
     for (const Piece& p : level.pieces) {
         switch (p.kind) {
         case Piece::Kind::Ground:
@@ -113,13 +111,19 @@ GameObject& buildLevel(const LevelData& level, const std::string& rootName) {
         case Piece::Kind::Checkpoint:
             track::checkpoint(rt, p.a.x, p.a.y, bikes);
             break;
+        case Piece::Kind::Prop:
+            if (const props::PropKind* kind = props::find(p.propType)) kind->build(ctx, p.fields, p.name);
+            break;
         }
     }
+    themes::scenery(ctx, level);
     GameObject& start = createObject("BikePOs", &rt);
     start.transform().setPosition({level.start.x, level.start.y, 0.0f});
     GameObject& finish = track::finish(rt, level.finish.x, level.finish.y);
-    celebration(finish.transform());
+    finish.addComponent<FinishLine>();
+    celebration(rt, finish.transform());
     root.addComponent<PlayerStatusInLevel>();
+    root.addComponent<props::LevelBindings>();
     root.setActive(false);
     return root;
 }

@@ -4,6 +4,8 @@
 // building the level root from the checked data runs on the main thread.
 #include "engine/core/engine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -12,7 +14,7 @@
 namespace levels {
 
 struct Piece {
-    enum class Kind { Ground, Ramp, Kicker, Coin, Checkpoint };
+    enum class Kind { Ground, Ramp, Kicker, Coin, Checkpoint, Prop };
     Kind kind = Kind::Ground;
     std::string name;
     // ground: from..to at top, depth deep. ramp: a (from) to b (to) over base.
@@ -20,6 +22,9 @@ struct Piece {
     float from = 0.0f, to = 0.0f, top = 0.0f, depth = 2.0f;
     glm::vec2 a{0.0f}, b{0.0f};
     float base = 0.0f, length = 0.0f, height = 0.0f;
+    // prop: a kind of the prop palette (content/props) and its checked fields.
+    std::string propType;
+    nlohmann::json fields;
 };
 
 struct LevelData {
@@ -29,7 +34,8 @@ struct LevelData {
     glm::vec2 finish{0.0f};
     glm::vec3 groundColor{0.32f, 0.55f, 0.25f};
     glm::vec3 rampColor{0.80f, 0.52f, 0.25f};
-    std::string sky = "day"; // day, sunset, night or city
+    std::string sky = "day";       // day, sunset, night or city
+    std::string theme = "default"; // default, sky or city: scenery and music
     std::vector<Piece> pieces;
 };
 
