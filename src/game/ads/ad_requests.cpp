@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "game/ads/ads_controller.h"
 #include "game/ads/rewarded_video_manager.h"
+#include "game/consent/gdpr_compliance.h"
 
 void RewardedVideoManager::ShowAd() {
     engine::Log::info("Video failed to show");
@@ -14,4 +15,9 @@ void AdsController::FailPauseCompleteAds() {
 
 void AdsController::ShowLoadingAds() {
     engine::Log::info("Inter is not Ready");
+}
+
+// No consent controller is placed in any scene yet, so the menu never reaches this.
+void GDPRCompliance::ConsentWithDrawn() {
+    engine::Log::info("Consent withdrawal is not wired yet");
 }

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "game/ads/rewarded_video_manager.h"
+#include "game/consent/gdpr_compliance.h"
 #include "game/menu/player_scroller.h"
 #include "game/progress/bike_status.h"
 #include "game/progress/currency_manager.h"
@@ -78,6 +79,10 @@ void UIManager::ClaimReward() {
 void UIManager::ShowRewarded(const std::string& rewardItem) {
     PrefStore::setString(SaveKeys::Reward, rewardItem);
     if (RewardedVideoManager::Instance) RewardedVideoManager::Instance->ShowAd();
+}
+
+void UIManager::WithdrawConsent() {
+    if (GDPRCompliance::Instance) GDPRCompliance::Instance->ConsentWithDrawn();
 }
 
 void UIManager::PanelAnimIn(Ref<PanelAnim> panel) {
