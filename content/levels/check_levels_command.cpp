@@ -1,6 +1,5 @@
 // `flipride check-levels [--mode M] [--jobs N] [--folder DIR] [--bike NAME] [--seconds S]`
 #include "content/levels/check_levels.h"
-#include "content/prefabs/bikes.h"
 #include "engine/core/launch.h"
 
 #include <cstdio>
@@ -24,37 +23,31 @@ bool wholeNumber(const std::string& s, int lo, int hi, int& out) {
     return out >= lo && out <= hi;
 }
 
-bool knownBike(const std::string& name) {
-    for (int i = 0; i < prefab::kBikeCount; ++i)
-        if (name == prefab::bikeName(i)) return true;
-    return false;
+std::string range(const std::string& v, int lo, int hi) {
+    int n = 0;
+    return wholeNumber(v, lo, hi, n) ? std::string()
+                                     : "wants a whole number from " + std::to_string(lo) + " to " +
+                                           std::to_string(hi) + "; got '" + v + "'";
 }
 
-int run(const std::vector<std::string>& args, const LaunchOptions&) {
+const OptionRegistration g_mode{{"--mode", "M", "check-levels: only this mode (0, 1 or 2)",
+                                 [](const std::string& v) { return range(v, 0, 2); }}};
+const OptionRegistration g_jobs{{"--jobs", "N", "check-levels: rides at once (default: one per core, at most 4)",
+                                 [](const std::string& v) { return range(v, 1, 64); }}};
+const OptionRegistration g_folder{
+    {"--folder", "DIR", "check-levels: the level folders to check instead of the shipped ones", nullptr}};
+const OptionRegistration g_max{{"--max-seconds", "S", "check-levels: simulated seconds a ride may take (default 120)",
+                                [](const std::string& v) { return range(v, 1, 3600); }}};
+
+int run(const std::vector<std::string>& args, const LaunchOptions& common) {
+    if (!args.empty()) return usage("unexpected '" + args[0] + "'");
     levels::CheckOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (i + 1 >= args.size()) return usage(a.rfind("--", 0) == 0 ? a + " needs a value" : "unexpected '" + a + "'");
-        const std::string& v = args[++i];
-        int n = 0;
-        if (a == "--mode") {
-            if (!wholeNumber(v, 0, 2, n)) return usage("--mode wants 0, 1 or 2; got '" + v + "'");
-            o.modes = {n};
-        } else if (a == "--jobs") {
-            if (!wholeNumber(v, 1, 64, n)) return usage("--jobs wants a number from 1 to 64; got '" + v + "'");
-            o.jobs = n;
-        } else if (a == "--max-seconds") {
-            if (!wholeNumber(v, 1, 3600, n)) return usage("--max-seconds wants 1 to 3600; got '" + v + "'");
-            o.maxSeconds = n;
-        } else if (a == "--folder") {
-            o.folder = v;
-        } else if (a == "--bike") {
-            if (!knownBike(v)) return usage("unknown bike '" + v + "'");
-            o.bike = v;
-        } else {
-            return usage("unknown option '" + a + "'");
-        }
-    }
+    int n = 0;
+    if (common.has("--mode") && wholeNumber(common.get("--mode"), 0, 2, n)) o.modes = {n};
+    if (common.has("--jobs") && wholeNumber(common.get("--jobs"), 1, 64, n)) o.jobs = n;
+    if (common.has("--max-seconds") && wholeNumber(common.get("--max-seconds"), 1, 3600, n)) o.maxSeconds = n;
+    o.folder = common.get("--folder");
+    if (common.has("--bike")) o.bike = common.get("--bike");
     const auto rows = levels::checkLevels(o);
     levels::printTable(rows, stdout);
     return levels::allPassed(rows) ? 0 : 1;
