@@ -128,7 +128,8 @@ struct Child {
 void rideAll(std::vector<LevelCheck>& rows, const CheckOptions& o, int jobs) {
     std::vector<std::size_t> todo;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].loaded && rows[i].error.empty()) todo.push_back(i);
+        if (rows[i].loaded && rows[i].error.empty() && (o.onlyLevel == 0 || rows[i].level == o.onlyLevel))
+            todo.push_back(i);
     std::map<int, Child> running; // by read end
     std::size_t next = 0;
     while (next < todo.size() || !running.empty()) {
@@ -239,8 +240,8 @@ std::vector<LevelCheck> checkLevels(const CheckOptions& o) {
     const std::string folder = o.folder.empty() ? levelsFolder() : o.folder;
     std::vector<LevelCheck> rows;
     for (int mode : o.modes) {
-        auto m = checkFiles(folder, mode);
-        rows.insert(rows.end(), m.begin(), m.end());
+        for (const LevelCheck& r : checkFiles(folder, mode))
+            if (o.onlyLevel == 0 || r.level == o.onlyLevel) rows.push_back(r);
     }
     int jobs = o.jobs > 0 ? o.jobs : int(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
     const std::string before = levelsFolder();

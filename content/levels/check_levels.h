@@ -25,6 +25,7 @@ struct LevelCheck {
 
 struct CheckOptions {
     std::vector<int> modes{0, 1, 2};
+    int onlyLevel = 0;  // ride just this level of the (one) mode; 0: all of them
     std::string folder; // empty: the shipped levels
     std::string bike = "Moto1";
     int jobs = 0;             // rides at once; 0: one per core

@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kUsage = "check-levels [--mode 0|1|2] [--jobs N] [--folder DIR] [--bike NAME] [--max-seconds S]";
+constexpr const char* kUsage = "check-levels [--mode 0|1|2 | --level M:L] [--jobs N] [--folder DIR] [--bike NAME] [--max-seconds S]";
 
 int usage(const std::string& why) {
     std::fprintf(stderr, "flipride check-levels: %s; usage: flipride %s\n", why.c_str(), kUsage);
@@ -46,6 +46,12 @@ int run(const std::vector<std::string>& args, const LaunchOptions& common) {
     if (common.has("--mode") && wholeNumber(common.get("--mode"), 0, 2, n)) o.modes = {n};
     if (common.has("--jobs") && wholeNumber(common.get("--jobs"), 1, 64, n)) o.jobs = n;
     if (common.has("--max-seconds") && wholeNumber(common.get("--max-seconds"), 1, 3600, n)) o.maxSeconds = n;
+    if (common.has("--level")) {
+        // "M:L", already checked by the option itself.
+        const std::string v = common.get("--level");
+        o.modes = {std::atoi(v.c_str())};
+        o.onlyLevel = std::atoi(v.c_str() + v.find(':') + 1);
+    }
     o.folder = common.get("--folder");
     if (common.has("--bike")) o.bike = common.get("--bike");
     const auto rows = levels::checkLevels(o);
