@@ -195,6 +195,7 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
             if (!theme->is_string() || !themes.count(theme->get<std::string>()))
                 fail(where, "theme", "expected one of default, sky, city");
             level.theme = theme->get<std::string>();
+            level.themeGiven = true;
         }
         auto objs = root.find("objects");
         if (objs == root.end()) fail(where, "objects", "missing");
@@ -254,6 +255,11 @@ std::vector<LevelData> loadMode(const std::string& folder, std::vector<std::stri
         if (!level) {
             errors.push_back(error);
             break;
+        }
+        // A level that names no theme takes its mode's: folder 1 the sky set, 2 the city set.
+        if (!level->themeGiven) {
+            const std::string mode = std::filesystem::path(folder).filename().string();
+            level->theme = mode == "1" ? "sky" : mode == "2" ? "city" : "default";
         }
         out.push_back(std::move(*level));
     }

@@ -35,7 +35,8 @@ struct LevelData {
     glm::vec3 groundColor{0.32f, 0.55f, 0.25f};
     glm::vec3 rampColor{0.80f, 0.52f, 0.25f};
     std::string sky = "day";       // day, sunset, night or city
-    std::string theme = "default"; // default, sky or city: scenery and music
+    std::string theme = "default"; // default, sky or city: scenery and music (default: the folder's)
+    bool themeGiven = false;
     std::vector<Piece> pieces;
 };
 

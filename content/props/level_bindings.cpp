@@ -12,6 +12,9 @@ using namespace engine;
 
 namespace props {
 
+// The frame stops a little short of the finish's centre once the rider has touched it.
+constexpr float kLineReach = 3.0f;
+
 void LevelBindings::onStart() {
     for (auto* parking : gameObject().getComponentsInChildren<ParkingDetector>(true))
         parking->ResetParkingDectector();
@@ -30,6 +33,11 @@ void LevelBindings::onUpdate() {
             passed_ = gates->counter;
         }
     }
+    // The race is decided at the line: once the player is past it, the rival's finish goes.
+    if (player && player->body && !Motorcycle_Controller::crashed)
+        if (Transform* finish = transform().find("Finish"); finish && player->body->transform().position().x >= finish->position().x - kLineReach)
+            for (auto* oppo : gameObject().getComponentsInChildren<OppoWin>())
+                oppo->gameObject().setActive(false);
     if (!bike || bound_.get() == bike) return;
     const bool first = !bound_;
     bound_ = bike;
