@@ -19,8 +19,8 @@ using namespace engine;
 namespace menuscene {
 namespace {
 
-GameObject& part(PrimitiveType type, const std::string& name, glm::vec4 colour, glm::vec3 pos, glm::vec3 scale,
-                 Transform* parent = nullptr, glm::vec3 euler = glm::vec3(0.0f)) {
+GameObject& part(PrimitiveType type, const std::string& name, glm::vec4 colour, glm::vec3 pos,
+                 glm::vec3 scale, Transform* parent = nullptr, glm::vec3 euler = glm::vec3(0.0f)) {
     GameObject& go = createPrimitive(type, name, colour, parent);
     go.transform().setLocalPosition(pos);
     go.transform().setLocalScale(scale);
@@ -62,7 +62,8 @@ std::shared_ptr<AnimationClip> move(const std::string& name, const Pose& from, c
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
     clip->length = 1.0f;
-    clip->position("Main Camera", {{0.0f, from.camera}, {0.35f, glm::mix(from.camera, to.camera, 0.5f)}, {1.0f, to.camera}});
+    clip->position("Main Camera",
+                   {{0.0f, from.camera}, {0.35f, glm::mix(from.camera, to.camera, 0.5f)}, {1.0f, to.camera}});
     clip->position("Aim", {{0.0f, from.aim}, {1.0f, to.aim}});
     return clip;
 }
@@ -101,16 +102,18 @@ void room() {
     // Tool racks and tyre stacks along the walls.
     for (int i = 0; i < 3; ++i) {
         const float z = -4.0f + 4.0f * float(i);
-        part(PrimitiveType::Box, "Rack" + std::to_string(i), {0.16f, 0.17f, 0.2f, 1}, {-9.4f, 1.6f, z}, {0.8f, 3.2f, 2.6f});
-        part(PrimitiveType::Box, "Toolbox" + std::to_string(i), {0.85f, 0.16f, 0.14f, 1}, {-9.0f, 0.5f, z}, {1.0f, 1.0f, 1.6f});
+        part(PrimitiveType::Box, "Rack" + std::to_string(i), {0.16f, 0.17f, 0.2f, 1}, {-9.4f, 1.6f, z},
+             {0.8f, 3.2f, 2.6f});
+        part(PrimitiveType::Box, "Toolbox" + std::to_string(i), {0.85f, 0.16f, 0.14f, 1}, {-9.0f, 0.5f, z},
+             {1.0f, 1.0f, 1.6f});
         for (int k = 0; k < 3; ++k)
-            part(PrimitiveType::Cylinder, "Tyre" + std::to_string(i) + std::to_string(k), {0.07f, 0.07f, 0.08f, 1},
-                 {8.6f, 0.2f + 0.42f * float(k), z}, {1.3f, 0.2f, 1.3f});
+            part(PrimitiveType::Cylinder, "Tyre" + std::to_string(i) + std::to_string(k),
+                 {0.07f, 0.07f, 0.08f, 1}, {8.6f, 0.2f + 0.42f * float(k), z}, {1.3f, 0.2f, 1.3f});
     }
     // Ceiling lamps.
     for (int i = 0; i < 3; ++i)
-        part(PrimitiveType::Box, "Lamp" + std::to_string(i), {1.0f, 0.97f, 0.86f, 1}, {-4.0f + 4.0f * float(i), 7.8f, 0},
-             {2.4f, 0.1f, 0.5f});
+        part(PrimitiveType::Box, "Lamp" + std::to_string(i), {1.0f, 0.97f, 0.86f, 1},
+             {-4.0f + 4.0f * float(i), 7.8f, 0}, {2.4f, 0.1f, 0.5f});
 }
 
 } // namespace
@@ -140,15 +143,16 @@ Backdrop buildBackdrop() {
     out.stand = &stand;
     part(PrimitiveType::Cylinder, "Turntable", {0.13f, 0.14f, 0.17f, 1}, {0, 0.06f, 0}, {4.2f, 0.06f, 4.2f},
          &stand.transform());
-    part(PrimitiveType::Cylinder, "TurntableRim", {0.96f, 0.52f, 0.14f, 1}, {0, 0.03f, 0}, {4.5f, 0.03f, 4.5f},
-         &stand.transform());
+    part(PrimitiveType::Cylinder, "TurntableRim", {0.96f, 0.52f, 0.14f, 1}, {0, 0.03f, 0},
+         {4.5f, 0.03f, 4.5f}, &stand.transform());
     GameObject& spot = createObject("BikeSpot", &stand.transform());
     spot.transform().setLocalPosition({0, 0.12f + 0.35f, 0});
     spot.transform().setLocalEulerAngles({0, 90, 0}); // side on to the main view
     stand.addComponent<StandHold>();
 
     // A light drone that orbits the stand.
-    GameObject& drone = part(PrimitiveType::Sphere, "Drone", {1.0f, 0.85f, 0.3f, 1}, {3.2f, 2.6f, 0}, {0.25f, 0.25f, 0.25f});
+    GameObject& drone =
+        part(PrimitiveType::Sphere, "Drone", {1.0f, 0.85f, 0.3f, 1}, {3.2f, 2.6f, 0}, {0.25f, 0.25f, 0.25f});
     drone.addComponent<Camera_Rotate>().Target = &stand;
 
     GameObject& rig = createObject("CameraRig");

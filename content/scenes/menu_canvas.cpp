@@ -34,7 +34,8 @@ namespace menuscene {
 namespace {
 
 // One colour per mode, used on its mode card and on its level panel's title.
-const glm::vec4 kModeColours[3] = {rgba8(166, 33, 17, 255), rgba8(28, 104, 196, 255), rgba8(116, 52, 170, 255)};
+const glm::vec4 kModeColours[3] = {rgba8(166, 33, 17, 255), rgba8(28, 104, 196, 255),
+                                   rgba8(116, 52, 170, 255)};
 const char* const kModeNames[3] = {"Classic", "Sky", "City"};
 const char* const kModeBlurbs[3] = {"Ramps, planks and containers", "Platforms high above the clouds",
                                     "Rooftops and streets at night"};
@@ -51,13 +52,16 @@ struct Menu {
 
 // Every button clicks, then does its job.
 Button& menuButton(Menu& m, const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pos,
-                   glm::vec2 size, const std::string& caption, glm::vec4 colour, std::function<void()> onClick,
-                   Icon which = Icon::None) {
+                   glm::vec2 size, const std::string& caption, glm::vec4 colour,
+                   std::function<void()> onClick, Icon which = Icon::None) {
     Ref<SoundManager> sound = m.sound;
-    return button(name, parent, anchor, pos, size, caption, colour, [sound, onClick = std::move(onClick)] {
-        if (sound) sound->SoundButtonPress();
-        onClick();
-    }, which);
+    return button(
+        name, parent, anchor, pos, size, caption, colour,
+        [sound, onClick = std::move(onClick)] {
+            if (sound) sound->SoundButtonPress();
+            onClick();
+        },
+        which);
 }
 
 // A full-screen panel without a dimmer (the 3D garage shows through), sliding from a side.
@@ -91,7 +95,8 @@ Slider& bar(const std::string& name, Transform& parent, glm::vec2 anchor, glm::v
     s.interactable = interactable;
     s.navigable = interactable;
     if (interactable) {
-        GameObject& handle = element("Handle", go.transform(), {0.5f, 0.5f}, {0, 0}, {size.y + 14, size.y + 14});
+        GameObject& handle =
+            element("Handle", go.transform(), {0.5f, 0.5f}, {0, 0}, {size.y + 14, size.y + 14});
         auto& h = handle.addComponent<Image>();
         h.shape = Image::Shape::Circle;
         s.handleRect = handle.getComponent<RectTransform>();
@@ -113,7 +118,8 @@ LockMarks lockMarks(Transform& parent, glm::vec2 anchor, glm::vec2 pos, float si
     ci.color = {0.05f, 0.06f, 0.1f, 0.85f};
     ci.raycastTarget = false;
     GameObject& lock = element("LockIcon", parent, anchor, pos, {size * 0.5f, size * 0.56f});
-    GameObject& shackle = element("Shackle", lock.transform(), {0.5f, 1.0f}, {0, -size * 0.12f}, {size * 0.34f, size * 0.34f});
+    GameObject& shackle =
+        element("Shackle", lock.transform(), {0.5f, 1.0f}, {0, -size * 0.12f}, {size * 0.34f, size * 0.34f});
     auto& sh = shackle.addComponent<Image>();
     sh.shape = Image::Shape::Circle;
     sh.raycastTarget = false;
@@ -122,12 +128,22 @@ LockMarks lockMarks(Transform& parent, glm::vec2 anchor, glm::vec2 pos, float si
     ho.shape = Image::Shape::Circle;
     ho.color = {0.05f, 0.06f, 0.1f, 1.0f};
     ho.raycastTarget = false;
-    GameObject& body = element("Body", lock.transform(), {0.5f, 0.0f}, {0, size * 0.17f}, {size * 0.5f, size * 0.34f});
+    GameObject& body =
+        element("Body", lock.transform(), {0.5f, 0.0f}, {0, size * 0.17f}, {size * 0.5f, size * 0.34f});
     box(body, colours::white, 6.0f).raycastTarget = false;
     out.circle = &circle;
     out.lock = &lock;
     return out;
 }
+
+// The upper bar comes in after the wallet has shown the balance on every active display:
+// the coin label asks for it again whenever it appears.
+class CoinDisplay : public Cloneable<CoinDisplay> {
+public:
+    void onEnable() override {
+        if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->ShowCurrencyValues();
+    }
+};
 
 void upperBar(Menu& m, Transform& canvas) {
     GameObject& barObj = createObject("UpperBar", &canvas);
@@ -143,7 +159,8 @@ void upperBar(Menu& m, Transform& canvas) {
     slide.duration = 0.4f;
     barObj.setActive(false);
     Transform& t = barObj.transform();
-    auto& title = labelAt("GameTitle", t, {0, 0.5f}, {150, 0}, {260, 60}, "FLIPRIDE", 40, true, colours::orange);
+    auto& title =
+        labelAt("GameTitle", t, {0, 0.5f}, {150, 0}, {260, 60}, "FLIPRIDE", 40, true, colours::orange);
     title.effect = Text::Effect::Outline;
     // Energy icons.
     GameObject& energy = element("Energy", t, {0.5f, 0.5f}, {-60, 0}, {420, 44});
@@ -162,10 +179,12 @@ void upperBar(Menu& m, Transform& canvas) {
     coinIcon(coins.transform(), {0, 0.5f}, {28, 0}, 34);
     GameObject& value = element("CoinValue", coins.transform(), {0, 0.5f}, {130, 0}, {150, 44});
     value.tag = "CurrencyIndicator";
+    value.addComponent<CoinDisplay>();
     label(value, "0", 32, true, colours::gold).alignment = Text::HAlign::Right;
     Ref<UIAnimator> anim = m.anim;
-    menuButton(m, "OpenSettings", t, {1, 0.5f}, {-50, 0}, {60, 60}, "", colours::grey,
-               [anim] { anim->SettingsAnimator("in"); }, Icon::Plus);
+    menuButton(
+        m, "OpenSettings", t, {1, 0.5f}, {-50, 0}, {60, 60}, "", colours::grey,
+        [anim] { anim->SettingsAnimator("in"); }, Icon::Plus);
 }
 
 void welcomeReward(Menu& m) {
@@ -179,11 +198,14 @@ void welcomeReward(Menu& m) {
     labelAt("Value", amount.transform(), {0.5f, 0.5f}, {24, 0}, {160, 60}, "2000", 44, true, colours::gold);
     Ref<UIManager> ui = m.ui;
     Ref<PanelAnim> self = p.anim;
-    menuButton(m, "ClaimReward", *p.card, {0.5f, 0}, {0, 70}, {300, 76}, "Claim", colours::green, [ui, self] {
-        ui->ClaimReward();
-        ui->PanelAnimOut(self);
-        ui->PanelAnimIn(ui->panelNamed("MainPanel"));
-    }, Icon::Check);
+    menuButton(
+        m, "ClaimReward", *p.card, {0.5f, 0}, {0, 70}, {300, 76}, "Claim", colours::green,
+        [ui, self] {
+            ui->ClaimReward();
+            ui->PanelAnimOut(self);
+            ui->PanelAnimIn(ui->panelNamed("MainPanel"));
+        },
+        Icon::Check);
 }
 
 void mainPanel(Menu& m) {
@@ -194,11 +216,14 @@ void mainPanel(Menu& m) {
     box(col, {0.06f, 0.07f, 0.13f, 0.8f}, 28);
     Ref<UIAnimator> anim = m.anim;
     Ref<AnimationController> moves = m.moves;
-    Button& play = menuButton(m, "Play", col.transform(), {0.5f, 1}, {0, -80}, {320, 96}, "PLAY", colours::orange, [anim, moves] {
-        anim->MainAnimator("out");
-        anim->GarageAnimator("in");
-        moves->GoToGarage();
-    }, Icon::Play);
+    Button& play = menuButton(
+        m, "Play", col.transform(), {0.5f, 1}, {0, -80}, {320, 96}, "PLAY", colours::orange,
+        [anim, moves] {
+            anim->MainAnimator("out");
+            anim->GarageAnimator("in");
+            moves->GoToGarage();
+        },
+        Icon::Play);
     // A shine sweeps over the play button now and then.
     {
         GameObject& clip = element("Shine", play.gameObject().transform(), {0, 0.5f}, {-20, 0}, {26, 88});
@@ -220,15 +245,16 @@ void mainPanel(Menu& m) {
     menuButton(m, "OpenInfo", col.transform(), {0.5f, 1}, {0, y}, {320, 64}, "Info", colours::grey,
                [anim] { anim->InfoAnimator("in"); });
     y -= 80;
-    Button& share = menuButton(m, "Share", col.transform(), {0.5f, 1}, {0, y}, {320, 64}, "Share", colours::blue, [] {});
+    Button& share =
+        menuButton(m, "Share", col.transform(), {0.5f, 1}, {0, y}, {320, 64}, "Share", colours::blue, [] {});
     auto& shareScript = share.gameObject().addComponent<ShareScript>();
     shareScript.gameName = "FlipRide";
     shareScript.gameLink = "https://flipride.example/get";
     {
         GameObject& notice = element("ShareNotice", t, {0.5f, 0}, {0, 60}, {640, 56});
         box(notice, colours::chip, 24).raycastTarget = false;
-        labelAt("Text", notice.transform(), {0.5f, 0.5f}, {0, 0}, {620, 44}, "Copied the game's title and link to the clipboard",
-                24, false, colours::white);
+        labelAt("Text", notice.transform(), {0.5f, 0.5f}, {0, 0}, {620, 44},
+                "Copied the game's title and link to the clipboard", 24, false, colours::white);
         notice.setActive(false);
         shareScript.notice = &notice;
     }
@@ -239,8 +265,9 @@ void mainPanel(Menu& m) {
                [anim] { anim->PrivacyAnimator("in"); });
 
     // The gift button of the twelve-video offer blinks gently at the bottom right.
-    Button& gift = menuButton(m, "OpenGifts", t, {1, 0}, {-140, 120}, {200, 84}, "Gifts", colours::gold,
-                              [anim] { anim->GiftAnimator("in"); }, Icon::Star);
+    Button& gift = menuButton(
+        m, "OpenGifts", t, {1, 0}, {-140, 120}, {200, 84}, "Gifts", colours::gold,
+        [anim] { anim->GiftAnimator("in"); }, Icon::Star);
     auto& blink = gift.gameObject().addComponent<ColorAnimator>();
     blink.startColor = colours::gold;
     blink.endColor = {1.0f, 0.62f, 0.10f, 1.0f};
@@ -268,19 +295,23 @@ void statRow(Menu& m, Transform& card, int row, const std::string& caption, cons
     const float y = -86 - 70.0f * float(row);
     GameObject& r = element("Stat" + word, card, {0.5f, 1}, {0, y}, {560, 62});
     box(r, {1, 1, 1, 0.05f}, 16).raycastTarget = false;
-    auto& name = labelAt("Name", r.transform(), {0, 0.5f}, {82, 10}, {150, 30}, caption, 20, true, colours::white);
+    auto& name =
+        labelAt("Name", r.transform(), {0, 0.5f}, {82, 10}, {150, 30}, caption, 20, true, colours::white);
     name.alignment = Text::HAlign::Left;
-    auto& c = labelAt("Count", r.transform(), {0, 0.5f}, {82, -14}, {150, 24}, "0/ 10", 18, false, colours::soft);
+    auto& c =
+        labelAt("Count", r.transform(), {0, 0.5f}, {82, -14}, {150, 24}, "0/ 10", 18, false, colours::soft);
     c.alignment = Text::HAlign::Left;
     count = &c;
     barField = &bar("Bar", r.transform(), {0, 0.5f}, {262, 0}, {170, 16}, colour, false);
     Ref<UIManager> ui = m.ui;
-    Button& up = menuButton(m, "UpgradeBike_" + word, r.transform(), {1, 0.5f}, {-66, 0}, {120, 54}, "", colours::green,
-                            [ui, word] { ui->UpgradeBike(word); });
-    auto& c2 = labelAt("Count", up.gameObject().transform(), {0.5f, 1}, {0, -13}, {110, 20}, "0/ 10", 15, false, colours::white);
+    Button& up = menuButton(m, "UpgradeBike_" + word, r.transform(), {1, 0.5f}, {-66, 0}, {120, 54}, "",
+                            colours::green, [ui, word] { ui->UpgradeBike(word); });
+    auto& c2 = labelAt("Count", up.gameObject().transform(), {0.5f, 1}, {0, -13}, {110, 20}, "0/ 10", 15,
+                       false, colours::white);
     count2 = &c2;
     coinIcon(up.gameObject().transform(), {0, 0}, {20, 17}, 18);
-    auto& p = labelAt("Price", up.gameObject().transform(), {0.5f, 0}, {10, 17}, {80, 24}, "0", 20, true, colours::white);
+    auto& p = labelAt("Price", up.gameObject().transform(), {0.5f, 0}, {10, 17}, {80, 24}, "0", 20, true,
+                      colours::white);
     price = &p;
 }
 
@@ -292,7 +323,8 @@ void garagePanel(Menu& m) {
     auto& title = labelAt("BikeName", t, {0.5f, 1}, {0, -130}, {400, 60}, "Moto1", 46, true, colours::white);
     title.effect = Text::Effect::Outline;
     title.gameObject().addComponent<ShownBikeName>();
-    labelAt("Hint", t, {0.5f, 1}, {0, -176}, {600, 30}, "Upgrades are kept for each bike", 20, false, colours::soft);
+    labelAt("Hint", t, {0.5f, 1}, {0, -176}, {600, 30}, "Upgrades are kept for each bike", 20, false,
+            colours::soft);
 
     GameObject& card = element("Stats", t, {0, 0}, {330, 200}, {600, 360});
     box(card, {0.06f, 0.07f, 0.13f, 0.86f}, 26);
@@ -300,19 +332,23 @@ void garagePanel(Menu& m) {
     UIManager& ui = *m.ui;
     statRow(m, card.transform(), 0, "Speed", "Speed", ui.speedOfBikeSlider, ui.speedUpgradesIndicator,
             ui.speedUpgradesIndicator2, ui.CostspeedUpgradesIndicator, colours::orange);
-    statRow(m, card.transform(), 1, "Acceleration", "Acc", ui.accelerationOfBikeSlider, ui.accUpgradesIndicator,
-            ui.accUpgradesIndicator2, ui.CostaccUpgradesIndicator, colours::green);
-    statRow(m, card.transform(), 2, "Air spin", "Air", ui.inAirRotationOfBikeSlider, ui.inAirUpgradesIndicator,
-            ui.inAirUpgradesIndicator2, ui.CostinAirUpgradesIndicator, colours::blue);
-    statRow(m, card.transform(), 3, "Wheelie", "Wheel", ui.wheelieStrengthOfBikeSlider, ui.wheelUpgradesIndicator,
-            ui.wheelUpgradesIndicator2, ui.CostwheelUpgradesIndicator, colours::gold);
+    statRow(m, card.transform(), 1, "Acceleration", "Acc", ui.accelerationOfBikeSlider,
+            ui.accUpgradesIndicator, ui.accUpgradesIndicator2, ui.CostaccUpgradesIndicator, colours::green);
+    statRow(m, card.transform(), 2, "Air spin", "Air", ui.inAirRotationOfBikeSlider,
+            ui.inAirUpgradesIndicator, ui.inAirUpgradesIndicator2, ui.CostinAirUpgradesIndicator,
+            colours::blue);
+    statRow(m, card.transform(), 3, "Wheelie", "Wheel", ui.wheelieStrengthOfBikeSlider,
+            ui.wheelUpgradesIndicator, ui.wheelUpgradesIndicator2, ui.CostwheelUpgradesIndicator,
+            colours::gold);
 
     auto* scroller = &createObject("PlayerScroller").addComponent<PlayerScroller>();
     Ref<PlayerScroller> sc = scroller;
-    menuButton(m, "ChangePlayerCar_Back", t, {0.5f, 0.5f}, {-290, 90}, {84, 84}, "", colours::grey,
-               [sc] { sc->ChangePlayerCar_Back(); }, Icon::Back);
-    menuButton(m, "ChangePlayerCar_Next", t, {0.5f, 0.5f}, {290, 90}, {84, 84}, "", colours::grey,
-               [sc] { sc->ChangePlayerCar_Next(); }, Icon::Next);
+    menuButton(
+        m, "ChangePlayerCar_Back", t, {0.5f, 0.5f}, {-290, 90}, {84, 84}, "", colours::grey,
+        [sc] { sc->ChangePlayerCar_Back(); }, Icon::Back);
+    menuButton(
+        m, "ChangePlayerCar_Next", t, {0.5f, 0.5f}, {290, 90}, {84, 84}, "", colours::grey,
+        [sc] { sc->ChangePlayerCar_Next(); }, Icon::Next);
     LockMarks marks = lockMarks(t, {0.5f, 0.5f}, {0, 90}, 130);
     marks.circle->setActive(false);
     marks.lock->setActive(false);
@@ -322,30 +358,36 @@ void garagePanel(Menu& m) {
     Ref<UIManager> uiRef = m.ui;
     Ref<UIAnimator> anim = m.anim;
     Ref<AnimationController> moves = m.moves;
-    Button& next = menuButton(m, "SelectVehicle", t, {1, 0}, {-190, 80}, {300, 84}, "Choose bike", colours::green,
-                              [uiRef, anim, moves] {
-                                  uiRef->SelectVehicle();
-                                  anim->GarageAnimator("out");
-                                  anim->ModeAnimator("in");
-                                  moves->GoToLevels();
-                              }, Icon::Next);
+    Button& next = menuButton(
+        m, "SelectVehicle", t, {1, 0}, {-190, 80}, {300, 84}, "Choose bike", colours::green,
+        [uiRef, anim, moves] {
+            uiRef->SelectVehicle();
+            anim->GarageAnimator("out");
+            anim->ModeAnimator("in");
+            moves->GoToLevels();
+        },
+        Icon::Next);
     ui.nextButton = &next.gameObject();
-    Button& unlock = menuButton(m, "UnlockBike", t, {1, 0}, {-190, 80}, {300, 84}, "Unlock bike", colours::orange,
-                                [uiRef] { uiRef->PanelAnimIn(uiRef->carPurchasePanel); });
+    Button& unlock = menuButton(m, "UnlockBike", t, {1, 0}, {-190, 80}, {300, 84}, "Unlock bike",
+                                colours::orange, [uiRef] { uiRef->PanelAnimIn(uiRef->carPurchasePanel); });
     unlock.gameObject().setActive(false);
     ui.unlockButton = &unlock.gameObject();
-    menuButton(m, "BackToMain", t, {0, 1}, {90, -130}, {130, 60}, "Back", colours::grey, [anim, moves] {
-        anim->GarageAnimator("out");
-        anim->MainAnimator("in");
-        moves->BackToMain();
-    }, Icon::Back);
+    menuButton(
+        m, "BackToMain", t, {0, 1}, {90, -130}, {130, 60}, "Back", colours::grey,
+        [anim, moves] {
+            anim->GarageAnimator("out");
+            anim->MainAnimator("in");
+            moves->BackToMain();
+        },
+        Icon::Back);
 }
 
 void modePanel(Menu& m) {
     GameObject& panel = sidePanel("ModePanel", *m.canvas, PanelAnim::Side::Right);
     m.anim->modePanel = panel.getComponent<PanelAnim>();
     Transform& t = panel.transform();
-    auto& h = labelAt("Heading", t, {0.5f, 1}, {0, -130}, {700, 60}, "Choose a mode", 44, true, colours::white);
+    auto& h =
+        labelAt("Heading", t, {0.5f, 1}, {0, -130}, {700, 60}, "Choose a mode", 44, true, colours::white);
     h.effect = Text::Effect::Outline;
     Ref<UIManager> ui = m.ui;
     Ref<UIAnimator> anim = m.anim;
@@ -361,13 +403,16 @@ void modePanel(Menu& m) {
         box(upper, colours::white, 4).raycastTarget = false;
         GameObject& lights = element("Lights", cardObj.transform(), {0.5f, 0}, {0, 40}, {200, 16});
         for (int k = 0; k < 5; ++k) {
-            GameObject& dot = element("Light" + std::to_string(k), lights.transform(), {0, 0.5f}, {20 + 40.0f * float(k), 0}, {14, 14});
+            GameObject& dot = element("Light" + std::to_string(k), lights.transform(), {0, 0.5f},
+                                      {20 + 40.0f * float(k), 0}, {14, 14});
             auto& d = dot.addComponent<Image>();
             d.shape = Image::Shape::Circle;
             d.raycastTarget = false;
         }
-        auto& name = labelAt("ModeName", cardObj.transform(), {0.5f, 1}, {0, -76}, {300, 60}, kModeNames[mode], 44, true);
-        labelAt("Blurb", cardObj.transform(), {0.5f, 1}, {0, -130}, {280, 56}, kModeBlurbs[mode], 20, false, colours::white);
+        auto& name = labelAt("ModeName", cardObj.transform(), {0.5f, 1}, {0, -76}, {300, 60},
+                             kModeNames[mode], 44, true);
+        labelAt("Blurb", cardObj.transform(), {0.5f, 1}, {0, -130}, {280, 56}, kModeBlurbs[mode], 20, false,
+                colours::white);
         labelAt("Count", cardObj.transform(), {0.5f, 0.5f}, {0, -40}, {280, 50},
                 std::to_string(LevelPanelStatus::levelsOf(mode)) + " levels", 34, true, colours::white);
         LockMarks marks = lockMarks(cardObj.transform(), {0.5f, 0.5f}, {0, -40}, 120);
@@ -381,8 +426,8 @@ void modePanel(Menu& m) {
             Ref<GameObject> self = &cardObj;
             const int number = mode;
             const std::string modeName = kModeNames[mode];
-            unlockButton = &menuButton(m, "UnlockMode" + std::to_string(mode), t, {0.5f, 0.5f}, {x, -250}, {240, 60},
-                                       "Unlock", colours::orange, [self, ui, number, modeName] {
+            unlockButton = &menuButton(m, "UnlockMode" + std::to_string(mode), t, {0.5f, 0.5f}, {x, -250},
+                                       {240, 60}, "Unlock", colours::orange, [self, ui, number, modeName] {
                                            auto* status = self->getComponent<ModeStatus>();
                                            status->ModeUnlock(number);
                                            status->ModeUnlock2(modeName);
@@ -404,11 +449,14 @@ void modePanel(Menu& m) {
         status.activeColor = kModeColours[mode];
     }
     // The lights row tints through its dots.
-    menuButton(m, "BackToGarage", t, {0, 1}, {90, -130}, {130, 60}, "Back", colours::grey, [anim, moves] {
-        anim->ModeAnimator("out");
-        anim->GarageAnimator("in");
-        moves->BackToGarage();
-    }, Icon::Back);
+    menuButton(
+        m, "BackToGarage", t, {0, 1}, {90, -130}, {130, 60}, "Back", colours::grey,
+        [anim, moves] {
+            anim->ModeAnimator("out");
+            anim->GarageAnimator("in");
+            moves->BackToGarage();
+        },
+        Icon::Back);
 }
 
 // Tints the level panel's title in the colour of the chosen mode.
@@ -441,7 +489,8 @@ void levelPanel(Menu& m) {
     std::vector<Ref<GameObject>> buttons(20);
     Ref<UIManager> ui = m.ui;
     for (int p = 0; p < 3; ++p) {
-        GameObject& page = element("Page" + std::to_string(p + 1), card.transform(), {0.5f, 0.5f}, {0, -30}, {900, 380});
+        GameObject& page =
+            element("Page" + std::to_string(p + 1), card.transform(), {0.5f, 0.5f}, {0, -30}, {900, 380});
         auto& pa = page.addComponent<PanelAnim>();
         pa.slideFrom = PanelAnim::Side::Right;
         pa.slideDistance = 300;
@@ -452,7 +501,8 @@ void levelPanel(Menu& m) {
         for (int level = firstOf[p]; level <= lastOf[p]; ++level) {
             const int i = level - firstOf[p];
             const float x = -360.0f + 180.0f * float(i % 5), y = 90.0f - 180.0f * float(i / 5);
-            GameObject& lb = element("SelectLevel" + std::to_string(level), page.transform(), {0.5f, 0.5f}, {x, y}, {150, 150});
+            GameObject& lb = element("SelectLevel" + std::to_string(level), page.transform(), {0.5f, 0.5f},
+                                     {x, y}, {150, 150});
             GameObject& border = element("Border", lb.transform(), {0.5f, 0.5f}, {0, 0}, {150, 150});
             box(border, colours::white, 24).raycastTarget = false;
             GameObject& bg = element("BG", lb.transform(), {0.5f, 0.5f}, {0, 0}, {140, 140});
@@ -461,12 +511,14 @@ void levelPanel(Menu& m) {
             box(upper, colours::white, 3).raycastTarget = false;
             GameObject& lights = element("Lights", lb.transform(), {0.5f, 0}, {0, 22}, {60, 10});
             for (int k = 0; k < 3; ++k) {
-                GameObject& dot = element("Light" + std::to_string(k), lights.transform(), {0, 0.5f}, {10 + 20.0f * float(k), 0}, {9, 9});
+                GameObject& dot = element("Light" + std::to_string(k), lights.transform(), {0, 0.5f},
+                                          {10 + 20.0f * float(k), 0}, {9, 9});
                 auto& d = dot.addComponent<Image>();
                 d.shape = Image::Shape::Circle;
                 d.raycastTarget = false;
             }
-            auto& caption = labelAt("LevelName", lb.transform(), {0.5f, 0.5f}, {0, 4}, {140, 50}, "", 30, true, colours::white);
+            auto& caption = labelAt("LevelName", lb.transform(), {0.5f, 0.5f}, {0, 4}, {140, 50}, "", 30,
+                                    true, colours::white);
             caption.effect = Text::Effect::Outline;
             LockMarks marks = lockMarks(lb.transform(), {0.5f, 0.5f}, {0, 0}, 90);
             auto& b = lb.addComponent<Button>();
@@ -499,20 +551,26 @@ void levelPanel(Menu& m) {
             if (i != next && pages[i] && pages[i]->gameObject().activeSelf()) levels->PanelAnimOut(pages[i]);
         levels->PanelAnimIn(pages[next]);
     };
-    Button& back = menuButton(m, "PageBack", card.transform(), {0, 0.5f}, {-10, -30}, {70, 70}, "", colours::grey,
-                              [turn] { turn(-1); }, Icon::Back);
-    Button& next = menuButton(m, "PageNext", card.transform(), {1, 0.5f}, {10, -30}, {70, 70}, "", colours::grey,
-                              [turn] { turn(1); }, Icon::Next);
+    Button& back = menuButton(
+        m, "PageBack", card.transform(), {0, 0.5f}, {-10, -30}, {70, 70}, "", colours::grey,
+        [turn] { turn(-1); }, Icon::Back);
+    Button& next = menuButton(
+        m, "PageNext", card.transform(), {1, 0.5f}, {10, -30}, {70, 70}, "", colours::grey,
+        [turn] { turn(1); }, Icon::Next);
     status.backNextButtons = {&back.gameObject(), &next.gameObject()};
     Ref<UIAnimator> anim = m.anim;
-    menuButton(m, "BackToModes", t, {0, 1}, {90, -130}, {130, 60}, "Back", colours::grey, [ui, anim, levels] {
-        for (auto page : {levels->panel1, levels->panel2, levels->panel3})
-            if (page && page->gameObject().activeSelf()) levels->PanelAnimOut(page);
-        ui->PanelAnimOut(ui->levelPanel);
-        anim->ModeAnimator("in");
-    }, Icon::Back);
-    menuButton(m, "SkipLevelVideo", t, {1, 0}, {-170, 60}, {280, 60}, "Skip a level", colours::blue,
-               [ui] { ui->ShowRewarded("SkipMain"); }, Icon::Play);
+    menuButton(
+        m, "BackToModes", t, {0, 1}, {90, -130}, {130, 60}, "Back", colours::grey,
+        [ui, anim, levels] {
+            for (auto page : {levels->panel1, levels->panel2, levels->panel3})
+                if (page && page->gameObject().activeSelf()) levels->PanelAnimOut(page);
+            ui->PanelAnimOut(ui->levelPanel);
+            anim->ModeAnimator("in");
+        },
+        Icon::Back);
+    menuButton(
+        m, "SkipLevelVideo", t, {1, 0}, {-170, 60}, {280, 60}, "Skip a level", colours::blue,
+        [ui] { ui->ShowRewarded("SkipMain"); }, Icon::Play);
 }
 
 void purchasePanels(Menu& m) {
@@ -523,22 +581,27 @@ void purchasePanels(Menu& m) {
         m.ui->modePurchasePanel = p.anim;
         auto& um = p.root->addComponent<UnlockMode>();
         um.modeNameText = p.card->find("Title")->gameObject().getComponent<Text>();
-        labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 60}, {520, 60}, "Open every level of this mode for", 24, false, colours::soft);
+        labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 60}, {520, 60}, "Open every level of this mode for", 24,
+                false, colours::soft);
         for (int mode = 1; mode <= 2; ++mode) {
-            GameObject& price = element(mode == 1 ? "Mode2Price" : "Mode3Price", *p.card, {0.5f, 0.5f}, {0, -40}, {520, 150});
+            GameObject& price =
+                element(mode == 1 ? "Mode2Price" : "Mode3Price", *p.card, {0.5f, 0.5f}, {0, -40}, {520, 150});
             GameObject& chip = element("Chip", price.transform(), {0.5f, 1}, {0, -30}, {240, 60});
             box(chip, colours::chip, 22);
             coinIcon(chip.transform(), {0, 0.5f}, {34, 0}, 36);
-            labelAt("Value", chip.transform(), {0.5f, 0.5f}, {20, 0}, {160, 50}, "50000", 36, true, colours::gold);
+            labelAt("Value", chip.transform(), {0.5f, 0.5f}, {20, 0}, {160, 50}, "50000", 36, true,
+                    colours::gold);
             Ref<UnlockMode> buyer = &um;
-            menuButton(m, "PurchaseMode" + std::to_string(mode), price.transform(), {0.5f, 0}, {0, 20}, {260, 64}, "Buy",
-                       colours::green, [buyer, mode] { buyer->PurchaseMode(mode); }, Icon::Check);
+            menuButton(
+                m, "PurchaseMode" + std::to_string(mode), price.transform(), {0.5f, 0}, {0, 20}, {260, 64},
+                "Buy", colours::green, [buyer, mode] { buyer->PurchaseMode(mode); }, Icon::Check);
             price.setActive(false);
             (mode == 1 ? um.mode2Price : um.mode3Price) = &price;
         }
         Ref<PanelAnim> self = p.anim;
-        menuButton(m, "CloseUnlockMode", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
-                   [ui, self] { ui->PanelAnimOut(self); }, Icon::Close);
+        menuButton(
+            m, "CloseUnlockMode", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
+            [ui, self] { ui->PanelAnimOut(self); }, Icon::Close);
     }
     // Bikes.
     {
@@ -546,32 +609,40 @@ void purchasePanels(Menu& m) {
         m.ui->carPurchasePanel = p.anim;
         auto& uc = p.root->addComponent<UnlockCar>();
         for (int bike = 2; bike <= 3; ++bike) {
-            GameObject& price = element("Bike" + std::to_string(bike) + "Price", *p.card, {0.5f, 0.5f}, {0, 40}, {300, 64});
+            GameObject& price =
+                element("Bike" + std::to_string(bike) + "Price", *p.card, {0.5f, 0.5f}, {0, 40}, {300, 64});
             box(price, colours::chip, 22);
             coinIcon(price.transform(), {0, 0.5f}, {34, 0}, 36);
-            labelAt("Value", price.transform(), {0.5f, 0.5f}, {20, 0}, {200, 50}, "10000", 36, true, colours::gold);
+            labelAt("Value", price.transform(), {0.5f, 0.5f}, {20, 0}, {200, 50}, "10000", 36, true,
+                    colours::gold);
             price.setActive(false);
             (bike == 2 ? uc.bike2Price : uc.bike3Price) = &price;
         }
-        menuButton(m, "PurchaseCar", *p.card, {0.5f, 0}, {-135, 80}, {250, 70}, "Buy", colours::green, [] {
-            if (PlayerScroller::Instance) PlayerScroller::Instance->PurchaseCar();
-        }, Icon::Check);
-        menuButton(m, "WatchVideoForBike", *p.card, {0.5f, 0}, {135, 80}, {250, 70}, "Video", colours::blue,
-                   [ui] { ui->ShowRewarded("Car"); }, Icon::Play);
+        menuButton(
+            m, "PurchaseCar", *p.card, {0.5f, 0}, {-135, 80}, {250, 70}, "Buy", colours::green,
+            [] {
+                if (PlayerScroller::Instance) PlayerScroller::Instance->PurchaseCar();
+            },
+            Icon::Check);
+        menuButton(
+            m, "WatchVideoForBike", *p.card, {0.5f, 0}, {135, 80}, {250, 70}, "Video", colours::blue,
+            [ui] { ui->ShowRewarded("Car"); }, Icon::Play);
         Ref<PanelAnim> self = p.anim;
-        menuButton(m, "CloseUnlockBike", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
-                   [ui, self] { ui->PanelAnimOut(self); }, Icon::Close);
+        menuButton(
+            m, "CloseUnlockBike", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
+            [ui, self] { ui->PanelAnimOut(self); }, Icon::Close);
     }
     // Not enough coins.
     {
         Panel p = modal("OutOfCoinsPanel", *m.canvas, {560, 360}, "Not enough coins");
         m.ui->outOfCurrency = p.anim;
         m.anim->outOfCashPanel = p.anim;
-        labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 30}, {480, 80}, "Win levels or watch a video\nfor more coins.", 26,
-                false, colours::soft);
+        labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 30}, {480, 80},
+                "Win levels or watch a video\nfor more coins.", 26, false, colours::soft);
         Ref<PanelAnim> self = p.anim;
-        menuButton(m, "WatchVideoForCoins", *p.card, {0.5f, 0}, {-125, 70}, {230, 66}, "Free coins", colours::blue,
-                   [ui] { ui->ShowRewarded("Coin"); }, Icon::Play);
+        menuButton(
+            m, "WatchVideoForCoins", *p.card, {0.5f, 0}, {-125, 70}, {230, 66}, "Free coins", colours::blue,
+            [ui] { ui->ShowRewarded("Coin"); }, Icon::Play);
         menuButton(m, "CloseOutOfCoins", *p.card, {0.5f, 0}, {125, 70}, {230, 66}, "OK", colours::grey,
                    [ui, self] { ui->PanelAnimOut(self); });
     }
@@ -607,31 +678,36 @@ void smallPanels(Menu& m) {
         settings.qualitydropDown = &drop;
         Ref<Settings> s = &settings;
         drop.onValueChanged.addListener([s](int) { s->ChangeQualitySettings(); });
-        menuButton(m, "CloseSettings", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
-                   [anim] { anim->SettingsAnimator("out"); }, Icon::Close);
+        menuButton(
+            m, "CloseSettings", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
+            [anim] { anim->SettingsAnimator("out"); }, Icon::Close);
     }
     // Info, faded in and out as a group.
     {
         Panel p = modal("InfoPanel", *m.canvas, {640, 420}, "FlipRide");
         m.anim->creditsPanel = p.anim;
         labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 20}, {560, 200},
-                "Ride, flip and land across three sets of levels.\nArrows or tilt to ride, lean in the air to flip.\n"
+                "Ride, flip and land across three sets of levels.\nArrows or tilt to ride, lean in the air "
+                "to flip.\n"
                 "Made with our own little engine.",
                 24, false, colours::soft);
-        menuButton(m, "CloseInfo", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
-                   [anim] { anim->InfoAnimator("out"); }, Icon::Close);
+        menuButton(
+            m, "CloseInfo", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
+            [anim] { anim->InfoAnimator("out"); }, Icon::Close);
     }
     // The twelve-video offer.
     {
         Panel p = modal("GiftPanel", *m.canvas, {600, 400}, "Daily gifts");
         m.anim->giftsPanel = p.anim;
         labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 40}, {520, 100},
-                "Watch videos to step through twelve gifts:\ncoins on the way, every mode at the end.", 24, false,
-                colours::soft);
-        menuButton(m, "WatchGiftVideo", *p.card, {0.5f, 0}, {0, 70}, {300, 70}, "Watch video", colours::blue,
-                   [ui] { ui->ShowRewarded("Dozen"); }, Icon::Play);
-        menuButton(m, "CloseGifts", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
-                   [anim] { anim->GiftAnimator("out"); }, Icon::Close);
+                "Watch videos to step through twelve gifts:\ncoins on the way, every mode at the end.", 24,
+                false, colours::soft);
+        menuButton(
+            m, "WatchGiftVideo", *p.card, {0.5f, 0}, {0, 70}, {300, 70}, "Watch video", colours::blue,
+            [ui] { ui->ShowRewarded("Dozen"); }, Icon::Play);
+        menuButton(
+            m, "CloseGifts", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
+            [anim] { anim->GiftAnimator("out"); }, Icon::Close);
     }
     // Privacy: the policy and withdrawing consent.
     {
@@ -643,18 +719,21 @@ void smallPanels(Menu& m) {
                    [ui] { ui->OpenURL("https://flipride.example/privacy"); });
         menuButton(m, "WithdrawConsent", *p.card, {0.5f, 0}, {140, 70}, {250, 66}, "Withdraw", colours::red,
                    [ui] { ui->WithdrawConsent(); });
-        menuButton(m, "ClosePrivacy", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
-                   [anim] { anim->PrivacyAnimator("out"); }, Icon::Close);
+        menuButton(
+            m, "ClosePrivacy", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
+            [anim] { anim->PrivacyAnimator("out"); }, Icon::Close);
     }
     // Quit confirmation.
     {
         Panel p = modal("QuitPanel", *m.canvas, {520, 320}, "Leave the garage?");
-        menuButton(m, "Exit", *p.card, {0.5f, 0}, {-115, 70}, {200, 66}, "Quit", colours::red, [ui] { ui->Exit(); });
+        menuButton(m, "Exit", *p.card, {0.5f, 0}, {-115, 70}, {200, 66}, "Quit", colours::red,
+                   [ui] { ui->Exit(); });
         Ref<PanelAnim> self = p.anim;
-        menuButton(m, "CancelQuit", *p.card, {0.5f, 0}, {115, 70}, {200, 66}, "Stay", colours::green, [ui, self] {
-            ui->PanelAnimOut(self);
-            ui->PanelAnimIn(ui->panelNamed("MainPanel"));
-        });
+        menuButton(m, "CancelQuit", *p.card, {0.5f, 0}, {115, 70}, {200, 66}, "Stay", colours::green,
+                   [ui, self] {
+                       ui->PanelAnimOut(self);
+                       ui->PanelAnimIn(ui->panelNamed("MainPanel"));
+                   });
     }
 }
 
@@ -674,13 +753,16 @@ Cover cover(const std::string& name, Transform& canvas, const std::string& tip) 
     a.duration = 0.3f;
     Cover out;
     out.root = &root;
-    auto& t = labelAt("Title", root.transform(), {0.5f, 0.5f}, {0, 120}, {700, 90}, "FLIPRIDE", 72, true, colours::orange);
+    auto& t = labelAt("Title", root.transform(), {0.5f, 0.5f}, {0, 120}, {700, 90}, "FLIPRIDE", 72, true,
+                      colours::orange);
     t.effect = Text::Effect::Outline;
     labelAt("Tip", root.transform(), {0.5f, 0.5f}, {0, 30}, {900, 40}, tip, 24, false, colours::soft);
     out.bar = &bar("ProgressBar", root.transform(), {0.5f, 0}, {0, 150}, {700, 24}, colours::orange, false);
-    out.caption = &labelAt("Caption", root.transform(), {0.5f, 0}, {-260, 200}, {240, 40}, "Loading", 28, true);
+    out.caption =
+        &labelAt("Caption", root.transform(), {0.5f, 0}, {-260, 200}, {240, 40}, "Loading", 28, true);
     out.caption->alignment = Text::HAlign::Left;
-    out.percent = &labelAt("Percent", root.transform(), {0.5f, 0}, {300, 200}, {140, 40}, "00%", 28, true, colours::gold);
+    out.percent = &labelAt("Percent", root.transform(), {0.5f, 0}, {300, 200}, {140, 40}, "00%", 28, true,
+                           colours::gold);
     out.percent->alignment = Text::HAlign::Right;
     root.setActive(false);
     return out;
@@ -741,8 +823,9 @@ void buildCanvas(const Backdrop& backdrop) {
     GameObject& managerObj = createObject("UIManager");
     auto& ui = managerObj.addComponent<UIManager>();
     ui.mainUiCanvas = &canvasObj;
-    ui.playerCarPos = backdrop.stand->transform().find("BikeSpot") ? &backdrop.stand->transform().find("BikeSpot")->gameObject()
-                                                                   : backdrop.stand;
+    ui.playerCarPos = backdrop.stand->transform().find("BikeSpot")
+                          ? &backdrop.stand->transform().find("BikeSpot")->gameObject()
+                          : backdrop.stand;
     for (int i = 0; i < prefab::kBikeCount; ++i)
         ui.playerCars.emplace_back(&prefab::bikeTemplate(i));
     auto& anim = createObject("UIAnimator").addComponent<UIAnimator>();

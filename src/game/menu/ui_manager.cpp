@@ -1,6 +1,6 @@
 #include "game/menu/ui_manager.h"
 
-#include "engine/audio/audio_system.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -33,7 +33,7 @@ void UIManager::onDestroy() {
 
 void UIManager::onStart() {
     // A level may have left the audio paused.
-    if (AudioSystem* audio = AudioSystem::current()) audio->setPaused(false);
+    AudioListener::setPaused(false);
     RewardChecker();
 }
 
