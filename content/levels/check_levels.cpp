@@ -144,7 +144,7 @@ void rideAll(std::vector<LevelCheck>& rows, const CheckOptions& o, int jobs) {
             if (pid == 0) {
                 ::close(fds[0]);
                 const LevelCheck& in = rows[todo[next]];
-                LevelCheck r = rideLevel(in.mode, in.level, o.bike, o.maxSeconds);
+                LevelCheck r = rideLevel(in.mode, in.level, o.bike, o.maxSeconds, o.stunts);
                 const std::string text = encode(r);
                 [[maybe_unused]] ssize_t w = ::write(fds[1], text.data(), text.size());
                 ::close(fds[1]);
@@ -192,7 +192,7 @@ int levelsOfMode(int mode) {
     return mode == 0 ? 10 : mode == 1 ? 20 : 15;
 }
 
-LevelCheck rideLevel(int mode, int level, const std::string& bike, double maxSeconds) {
+LevelCheck rideLevel(int mode, int level, const std::string& bike, double maxSeconds, bool stunts) {
     LevelCheck r;
     r.mode = mode;
     r.level = level;
@@ -208,7 +208,7 @@ LevelCheck rideLevel(int mode, int level, const std::string& bike, double maxSec
     LevelReport::reset();
     {
         Engine engine(std::make_unique<HeadlessBackend>(kFrame));
-        engine.addSubsystem(std::make_unique<Autopilot>());
+        engine.addSubsystem(std::make_unique<Autopilot>(stunts));
         engine.loadScene(kLevelSceneIndex);
         const long frames = long(maxSeconds / kFrame);
         long f = 0;
@@ -246,7 +246,7 @@ std::vector<LevelCheck> checkLevels(const CheckOptions& o) {
     int jobs = o.jobs > 0 ? o.jobs : int(std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
     const std::string before = levelsFolder();
     setLevelsFolder(folder);
-    rideAll(rows, o, jobs);
+    if (o.ride) rideAll(rows, o, jobs);
     setLevelsFolder(before);
     return rows;
 }
@@ -257,6 +257,11 @@ bool allPassed(const std::vector<LevelCheck>& rows) {
     });
 }
 
+bool allLoaded(const std::vector<LevelCheck>& rows) {
+    return !rows.empty() &&
+           std::all_of(rows.begin(), rows.end(), [](const LevelCheck& r) { return r.loaded && r.error.empty(); });
+}
+
 void printTable(const std::vector<LevelCheck>& rows, std::FILE* out) {
     std::fprintf(out, "%-4s  %-5s  %-8s  %7s  %-7s  %5s  %6s  %s\n", "mode", "level", "finished", "time",
                  "coins", "flips", "air", "problem");
@@ -264,13 +269,14 @@ void printTable(const std::vector<LevelCheck>& rows, std::FILE* out) {
     double simulated = 0.0;
     for (const LevelCheck& r : rows) {
         const bool ok = r.loaded && r.finished && r.error.empty();
+        const bool unridden = r.loaded && r.error.empty() && !r.finished && r.simulated == 0.0;
         passed += ok;
         simulated += r.simulated;
         char time[32] = "-", coins[32] = "-", air[32] = "-";
         if (r.finished) std::snprintf(time, sizeof time, "%.2f", r.time);
         if (r.loaded) std::snprintf(coins, sizeof coins, "%d/%d", r.coins, r.coinsTotal);
         if (r.loaded && r.simulated > 0.0) std::snprintf(air, sizeof air, "%.1f", r.airTime);
-        std::fprintf(out, "%-4d  %-5d  %-8s  %7s  %-7s  %5d  %6s  %s\n", r.mode, r.level, ok ? "yes" : "NO", time,
+        std::fprintf(out, "%-4d  %-5d  %-8s  %7s  %-7s  %5d  %6s  %s\n", r.mode, r.level, ok ? "yes" : unridden ? "-" : "NO", time,
                      coins, r.flips, air, r.error.c_str());
     }
     std::fprintf(out, "%d of %zu levels finished; %.1f simulated seconds\n", passed, rows.size(), simulated);

@@ -30,6 +30,8 @@ struct CheckOptions {
     std::string bike = "Moto1";
     int jobs = 0;             // rides at once; 0: one per core
     double maxSeconds = 120.0; // simulated seconds a ride may take
+    bool stunts = false;       // the autopilot backflips on every jump long enough
+    bool ride = true;          // false: the file checks only
 };
 
 // Checks every level of the chosen modes, in mode and level order. A mode with fewer
@@ -37,10 +39,11 @@ struct CheckOptions {
 std::vector<LevelCheck> checkLevels(const CheckOptions& options);
 
 // One ride in this process (the check's child processes run this).
-LevelCheck rideLevel(int mode, int level, const std::string& bike, double maxSeconds);
+LevelCheck rideLevel(int mode, int level, const std::string& bike, double maxSeconds, bool stunts = false);
 
 // The table: mode, level, finished, time, coins reached of all, flips; then a summary line.
 void printTable(const std::vector<LevelCheck>& rows, std::FILE* out);
 bool allPassed(const std::vector<LevelCheck>& rows);
+bool allLoaded(const std::vector<LevelCheck>& rows); // every file passed its checks
 
 } // namespace levels

@@ -1,4 +1,4 @@
-// `flipride check-levels [--mode M] [--jobs N] [--folder DIR] [--bike NAME] [--seconds S]`
+// `flipride check-levels [--mode M] [--jobs N] [--folder DIR] [--bike NAME] [--autopilot-stunts] [--seconds S]`
 #include "content/levels/check_levels.h"
 #include "engine/core/launch.h"
 
@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kUsage = "check-levels [--mode 0|1|2 | --level M:L] [--jobs N] [--folder DIR] [--bike NAME] [--max-seconds S]";
+constexpr const char* kUsage = "check-levels [--mode 0|1|2 | --level M:L] [--jobs N] [--folder DIR] [--bike NAME] [--autopilot-stunts] [--max-seconds S] [--files-only]";
 
 int usage(const std::string& why) {
     std::fprintf(stderr, "flipride check-levels: %s; usage: flipride %s\n", why.c_str(), kUsage);
@@ -36,6 +36,8 @@ const OptionRegistration g_jobs{{"--jobs", "N", "check-levels: rides at once (de
                                  [](const std::string& v) { return range(v, 1, 64); }}};
 const OptionRegistration g_folder{
     {"--folder", "DIR", "check-levels: the level folders to check instead of the shipped ones", nullptr}};
+const OptionRegistration g_filesOnly{
+    {"--files-only", "", "check-levels: check the level files without riding them", nullptr}};
 const OptionRegistration g_max{{"--max-seconds", "S", "check-levels: simulated seconds a ride may take (default 120)",
                                 [](const std::string& v) { return range(v, 1, 3600); }}};
 
@@ -53,10 +55,12 @@ int run(const std::vector<std::string>& args, const LaunchOptions& common) {
         o.onlyLevel = std::atoi(v.c_str() + v.find(':') + 1);
     }
     o.folder = common.get("--folder");
+    o.stunts = common.has("--autopilot-stunts");
+    o.ride = !common.has("--files-only");
     if (common.has("--bike")) o.bike = common.get("--bike");
     const auto rows = levels::checkLevels(o);
     levels::printTable(rows, stdout);
-    return levels::allPassed(rows) ? 0 : 1;
+    return (o.ride ? levels::allPassed(rows) : levels::allLoaded(rows)) ? 0 : 1;
 }
 
 SubcommandRegistration g_checkLevels{{"check-levels", kUsage, run}};
