@@ -258,8 +258,8 @@ bool allPassed(const std::vector<LevelCheck>& rows) {
 }
 
 bool allLoaded(const std::vector<LevelCheck>& rows) {
-    return !rows.empty() &&
-           std::all_of(rows.begin(), rows.end(), [](const LevelCheck& r) { return r.loaded && r.error.empty(); });
+    return !rows.empty() && std::all_of(rows.begin(), rows.end(),
+                                        [](const LevelCheck& r) { return r.loaded && r.error.empty(); });
 }
 
 void printTable(const std::vector<LevelCheck>& rows, std::FILE* out) {
@@ -276,8 +276,11 @@ void printTable(const std::vector<LevelCheck>& rows, std::FILE* out) {
         if (r.finished) std::snprintf(time, sizeof time, "%.2f", r.time);
         if (r.loaded) std::snprintf(coins, sizeof coins, "%d/%d", r.coins, r.coinsTotal);
         if (r.loaded && r.simulated > 0.0) std::snprintf(air, sizeof air, "%.1f", r.airTime);
-        std::fprintf(out, "%-4d  %-5d  %-8s  %7s  %-7s  %5d  %6s  %s\n", r.mode, r.level, ok ? "yes" : unridden ? "-" : "NO", time,
-                     coins, r.flips, air, r.error.c_str());
+        std::fprintf(out, "%-4d  %-5d  %-8s  %7s  %-7s  %5d  %6s  %s\n", r.mode, r.level,
+                     ok         ? "yes"
+                     : unridden ? "-"
+                                : "NO",
+                     time, coins, r.flips, air, r.error.c_str());
     }
     std::fprintf(out, "%d of %zu levels finished; %.1f simulated seconds\n", passed, rows.size(), simulated);
 }

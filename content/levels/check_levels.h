@@ -28,7 +28,7 @@ struct CheckOptions {
     int onlyLevel = 0;  // ride just this level of the (one) mode; 0: all of them
     std::string folder; // empty: the shipped levels
     std::string bike = "Moto1";
-    int jobs = 0;             // rides at once; 0: one per core
+    int jobs = 0;              // rides at once; 0: one per core
     double maxSeconds = 120.0; // simulated seconds a ride may take
     bool stunts = false;       // the autopilot backflips on every jump long enough
     bool ride = true;          // false: the file checks only

@@ -1,4 +1,5 @@
-// `flipride check-levels [--mode M] [--jobs N] [--folder DIR] [--bike NAME] [--autopilot-stunts] [--seconds S]`
+// `flipride check-levels [--mode M] [--jobs N] [--folder DIR] [--bike NAME] [--autopilot-stunts] [--seconds
+// S]`
 #include "content/levels/check_levels.h"
 #include "engine/core/launch.h"
 
@@ -10,7 +11,8 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kUsage = "check-levels [--mode 0|1|2 | --level M:L] [--jobs N] [--folder DIR] [--bike NAME] [--autopilot-stunts] [--max-seconds S] [--files-only]";
+constexpr const char* kUsage = "check-levels [--mode 0|1|2 | --level M:L] [--jobs N] [--folder DIR] [--bike "
+                               "NAME] [--autopilot-stunts] [--max-seconds S] [--files-only]";
 
 int usage(const std::string& why) {
     std::fprintf(stderr, "flipride check-levels: %s; usage: flipride %s\n", why.c_str(), kUsage);
@@ -32,13 +34,15 @@ std::string range(const std::string& v, int lo, int hi) {
 
 const OptionRegistration g_mode{{"--mode", "M", "check-levels: only this mode (0, 1 or 2)",
                                  [](const std::string& v) { return range(v, 0, 2); }}};
-const OptionRegistration g_jobs{{"--jobs", "N", "check-levels: rides at once (default: one per core, at most 4)",
+const OptionRegistration g_jobs{{"--jobs", "N",
+                                 "check-levels: rides at once (default: one per core, at most 4)",
                                  [](const std::string& v) { return range(v, 1, 64); }}};
 const OptionRegistration g_folder{
     {"--folder", "DIR", "check-levels: the level folders to check instead of the shipped ones", nullptr}};
 const OptionRegistration g_filesOnly{
     {"--files-only", "", "check-levels: check the level files without riding them", nullptr}};
-const OptionRegistration g_max{{"--max-seconds", "S", "check-levels: simulated seconds a ride may take (default 120)",
+const OptionRegistration g_max{{"--max-seconds", "S",
+                                "check-levels: simulated seconds a ride may take (default 120)",
                                 [](const std::string& v) { return range(v, 1, 3600); }}};
 
 int run(const std::vector<std::string>& args, const LaunchOptions& common) {
