@@ -146,7 +146,7 @@ public:
     }
 };
 
-void upperBar(Menu& m, Transform& canvas) {
+void upperBar(Transform& canvas) {
     GameObject& barObj = createObject("UpperBar", &canvas);
     auto& rt = barObj.addComponent<RectTransform>();
     rt.anchorMin = {0, 1};
@@ -175,17 +175,13 @@ void upperBar(Menu& m, Transform& canvas) {
         eco.energySprites.emplace_back(&e);
     }
     // The coin display.
-    GameObject& coins = element("Coins", t, {1, 0.5f}, {-200, 0}, {230, 52});
+    GameObject& coins = element("Coins", t, {1, 0.5f}, {-150, 0}, {230, 52});
     box(coins, colours::chip, 26);
     coinIcon(coins.transform(), {0, 0.5f}, {28, 0}, 34);
     GameObject& value = element("CoinValue", coins.transform(), {0, 0.5f}, {130, 0}, {150, 44});
     value.tag = "CurrencyIndicator";
     value.addComponent<CoinDisplay>();
     label(value, "0", 32, true, colours::gold).alignment = Text::HAlign::Right;
-    Ref<UIAnimator> anim = m.anim;
-    menuButton(
-        m, "OpenSettings", t, {1, 0.5f}, {-50, 0}, {60, 60}, "", colours::grey,
-        [anim] { anim->SettingsAnimator("in"); }, Icon::Plus);
 }
 
 void welcomeReward(Menu& m) {
@@ -414,9 +410,9 @@ void modePanel(Menu& m) {
                              kModeNames[mode], 44, true);
         labelAt("Blurb", cardObj.transform(), {0.5f, 1}, {0, -130}, {280, 56}, kModeBlurbs[mode], 20, false,
                 colours::white);
-        labelAt("Count", cardObj.transform(), {0.5f, 0.5f}, {0, -40}, {280, 50},
-                std::to_string(LevelPanelStatus::levelsOf(mode)) + " levels", 34, true, colours::white);
-        LockMarks marks = lockMarks(cardObj.transform(), {0.5f, 0.5f}, {0, -40}, 120);
+        labelAt("Count", cardObj.transform(), {0.5f, 0.5f}, {0, -100}, {280, 44},
+                std::to_string(LevelPanelStatus::levelsOf(mode)) + " levels", 30, true, colours::white);
+        LockMarks marks = lockMarks(cardObj.transform(), {0.5f, 0.5f}, {0, -20}, 90);
         auto& b = cardObj.addComponent<Button>();
         b.targetGraphic = bg.getComponent<Image>();
         b.onClick.addListener([anim] { anim->ModeAnimator("out"); });
@@ -518,7 +514,7 @@ void levelPanel(Menu& m) {
                 d.shape = Image::Shape::Circle;
                 d.raycastTarget = false;
             }
-            auto& caption = labelAt("LevelName", lb.transform(), {0.5f, 0.5f}, {0, 4}, {140, 50}, "", 30,
+            auto& caption = labelAt("LevelName", lb.transform(), {0.5f, 0.5f}, {0, 4}, {140, 50}, "", 26,
                                     true, colours::white);
             caption.effect = Text::Effect::Outline;
             LevelPreview::addTo(lb, level);
@@ -543,15 +539,27 @@ void levelPanel(Menu& m) {
     status.levelsButtons = buttons;
     Ref<LevelPanelStatus> levels = &status;
     // Page turning: from the page showing to its neighbour.
+    // Pages without a shown level button (the city set has no 20th level) are passed over.
     auto turn = [levels](int step) {
-        Ref<PanelAnim> pages[3] = {levels->panel1, levels->panel2, levels->panel3};
+        Ref<PanelAnim> shown[3] = {levels->panel1, levels->panel2, levels->panel3};
+        auto hasLevels = [](const Ref<PanelAnim>& page) {
+            if (!page) return false;
+            for (Transform* child : page->transform().children())
+                if (child->gameObject().activeSelf()) return true;
+            return false;
+        };
         int current = 0;
         for (int i = 0; i < 3; ++i)
-            if (pages[i] && pages[i]->gameObject().activeSelf()) current = i;
-        const int next = (current + step + 3) % 3;
+            if (shown[i] && shown[i]->gameObject().activeSelf()) current = i;
+        int next = current;
+        for (int tries = 0; tries < 3; ++tries) {
+            next = (next + step + 3) % 3;
+            if (hasLevels(shown[next])) break;
+        }
+        if (next == current) return;
         for (int i = 0; i < 3; ++i)
-            if (i != next && pages[i] && pages[i]->gameObject().activeSelf()) levels->PanelAnimOut(pages[i]);
-        levels->PanelAnimIn(pages[next]);
+            if (i != next && shown[i] && shown[i]->gameObject().activeSelf()) levels->PanelAnimOut(shown[i]);
+        levels->PanelAnimIn(shown[next]);
     };
     Button& back = menuButton(
         m, "PageBack", card.transform(), {0, 0.5f}, {-10, -30}, {70, 70}, "", colours::grey,
@@ -642,9 +650,8 @@ void purchasePanels(Menu& m) {
         labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 30}, {480, 80},
                 "Win levels or watch a video\nfor more coins.", 26, false, colours::soft);
         Ref<PanelAnim> self = p.anim;
-        menuButton(
-            m, "WatchVideoForCoins", *p.card, {0.5f, 0}, {-125, 70}, {230, 66}, "Free coins", colours::blue,
-            [ui] { ui->ShowRewarded("Coin"); }, Icon::Play);
+        menuButton(m, "WatchVideoForCoins", *p.card, {0.5f, 0}, {-125, 70}, {230, 66}, "Free coins",
+                   colours::blue, [ui] { ui->ShowRewarded("Coin"); });
         menuButton(m, "CloseOutOfCoins", *p.card, {0.5f, 0}, {125, 70}, {230, 66}, "OK", colours::grey,
                    [ui, self] { ui->PanelAnimOut(self); });
     }
@@ -661,7 +668,7 @@ void smallPanels(Menu& m) {
     Ref<UIAnimator> anim = m.anim;
     // Settings: music, effects, quality.
     {
-        Panel p = modal("SettingsPanel", *m.canvas, {640, 470}, "Settings");
+        Panel p = modal("SettingsPanel", *m.canvas, {640, 400}, "Settings");
         m.anim->setingsPanel = p.anim;
         m.sound->soundVolume = &settingRow(*p.card, "MusicVolume", "Music", -130);
         m.sound->fxVolume = &settingRow(*p.card, "EffectsVolume", "Effects", -210);
@@ -838,7 +845,7 @@ void buildCanvas(const Backdrop& backdrop) {
     garagePanel(m);
     modePanel(m);
     levelPanel(m);
-    upperBar(m, canvasObj.transform());
+    upperBar(canvasObj.transform());
     welcomeReward(m);
     purchasePanels(m);
     smallPanels(m);
