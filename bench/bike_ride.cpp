@@ -8,6 +8,7 @@
 #include "game/bike/ride_stats.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <sys/resource.h>
 
 using namespace engine;
@@ -21,7 +22,7 @@ double peakMemoryMiB() {
 }
 
 void BM_AutopilotScene2(benchmark::State& state) {
-    double simulated = 0.0;
+    double simulated = 0.0, wall = 0.0;
     bool finished = false, crashed = false;
     double finishTime = -1.0;
     for (auto _ : state) {
@@ -29,18 +30,22 @@ void BM_AutopilotScene2(benchmark::State& state) {
         engine.addSubsystem(std::make_unique<Autopilot>());
         engine.loadScene("scene2");
         const double t0 = engine.time().time;
+        const auto w0 = std::chrono::steady_clock::now();
         // Ride until the finish (plus a moment) or 120 s.
         while (engine.time().time - t0 < 120.0) {
             engine.frame();
             if (RideStats::current().finishSeen && engine.time().time - RideStats::current().finishTime > 1.0)
                 break;
         }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
         simulated += engine.time().time - t0;
         finished = RideStats::current().finishSeen;
         crashed = RideStats::current().crashed;
         finishTime = RideStats::current().finishTime;
     }
-    state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["sim_s_per_wall_s"] = wall > 0 ? simulated / wall : 0.0;
+    state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
+    state.counters["wall_s"] = wall / static_cast<double>(state.iterations());
     state.counters["finish"] = finished ? 1 : 0;
     state.counters["crashed"] = crashed ? 1 : 0;
     state.counters["finish_time_s"] = finishTime;

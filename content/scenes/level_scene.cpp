@@ -41,11 +41,11 @@ ScenePrepared prepare(const ProgressFn& progress) {
     for (int m = 0; m < kModeFolders; ++m) {
         out->modes[std::size_t(m)] =
             levels::loadMode(levels::levelsFolder() + "/" + std::to_string(m), out->errors);
-        progress(0.6f * float(m + 1) / float(kModeFolders));
+        progress(0.4f * float(m + 1) / float(kModeFolders)); // the sounds take the rest
     }
     AudioClips::prepare({"coin", "bone_crack", "crash", "crowd_ooh", "fireworks", "victory", "music_level",
                          "music_sky", "music_city", "failure", "engine", "checkpoint", "button_click"});
-    progress(0.9f);
+    progress(1.0f);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "game/level/game_manager2.h"
 #include "game/ui/ui_animator_game.h"
 
+#include <functional>
 #include <memory>
 
 using namespace engine;
@@ -279,11 +280,12 @@ void pausePanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator, c
         const char* caption;
         glm::vec4 colour;
         Icon which;
-        void (GameManager2::*op)();
+        std::function<void(GameManager2&)> op;
     } rows[] = {
-        {"Resume", "RESUME", colours::green, Icon::Play, &GameManager2::Resume},
-        {"Restart", "RESTART", colours::blue, Icon::Restart, &GameManager2::Restart_Retry_Replay},
-        {"ChangeBike", "CHANGE BIKE", colours::orange, Icon::Next, &GameManager2::ChangeBike},
+        {"Resume", "RESUME", colours::green, Icon::Play, [](GameManager2& m) { m.Resume(); }},
+        {"Restart", "RESTART", colours::blue, Icon::Restart,
+         [](GameManager2& m) { m.Restart_Retry_Replay(); }},
+        {"ChangeBike", "CHANGE BIKE", colours::orange, Icon::Next, [](GameManager2& m) { m.ChangeBike(); }},
     };
     float y = -132;
     for (const auto& r : rows) {
@@ -291,7 +293,7 @@ void pausePanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator, c
         button(
             r.name, c, {0.5f, 1.0f}, {0, y}, {320, 62}, r.caption, r.colour,
             [g, op] {
-                if (g) (g.get()->*op)();
+                if (g) op(*g);
             },
             r.which);
         y -= 76;

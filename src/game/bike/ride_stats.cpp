@@ -26,14 +26,14 @@ public:
     void lateUpdate() override {
         RideStats& s = RideStats::current();
         s.simulatedSeconds = engine_.time().time;
+        // The flags are class-wide and outlive a ride; read them only while a bike rides.
         Motorcycle_Controller* bike = Motorcycle_Controller::Instance.get();
-        if (bike && bike->body) {
-            const glm::vec3 p = bike->body->transform().position();
-            s.bikeX = p.x;
-            s.bikeY = p.y;
-            s.speed = glm::length(bike->body->velocity());
-            if (bike->flipDone) ++s.flips;
-        }
+        if (!bike || !bike->body) return;
+        const glm::vec3 p = bike->body->transform().position();
+        s.bikeX = p.x;
+        s.bikeY = p.y;
+        s.speed = glm::length(bike->body->velocity());
+        if (bike->flipDone) ++s.flips;
         if (Motorcycle_Controller::crashed || Motorcycle_Controller::crash) s.crashed = true;
         if (BodyTrigger::finish && !s.finishSeen) {
             s.finishSeen = true;

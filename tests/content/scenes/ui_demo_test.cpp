@@ -43,7 +43,7 @@ TEST(UiDemoScenario, ButtonClickedByPathChangesTheCoinText) {
 
 TEST(UiDemoScenario, ClickOnADisabledButtonFailsWithAReason) {
     if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN is not set";
-    const auto script = std::filesystem::temp_directory_path() / "flipride_locked.script";
+    const auto script = std::filesystem::temp_directory_path() / ("flipride_locked-" + std::to_string(::getpid()) + ".script");
     std::ofstream(script) << "until active Canvas/CoinText timeout 5\nclick Canvas/Controls/Locked\n";
     const RunResult r = flipride(script.string());
     std::filesystem::remove(script);

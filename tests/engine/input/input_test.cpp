@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -151,7 +152,7 @@ TEST_F(InputTest, MalformedBindingsAreRefusedWithAReason) {
 
 TEST_F(InputTest, ShippedTableAndUserConfigFileLoad) {
     EXPECT_TRUE(loadBindingsFile(FLIP_SOURCE_DIR "/content/input/bindings.json", false));
-    const auto dir = std::filesystem::temp_directory_path() / "flipride_input_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("flipride_input_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {
         std::ofstream(dir / "config.json")

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -38,25 +40,26 @@ protected:
 };
 
 TEST_F(UIAnimatorGameTest, EveryPanelShowsAfterItsWaitAndHidesTwoSecondsAfterPlayingOut) {
-    using Op = void (UIAnimatorGame::*)(const std::string&);
+    using Op = std::function<void(UIAnimatorGame&, const std::string&)>;
     const struct {
         Op op;
-        Ref<PanelAnim> UIAnimatorGame::*panel;
+        Ref<PanelAnim> panel;
         int inFrames; // frames until the play-in
     } cases[] = {
-        {&UIAnimatorGame::PausePanelAnimator, &UIAnimatorGame::pausePanel, 1},
-        {&UIAnimatorGame::FailPanelAnimator, &UIAnimatorGame::failPanel, 1},
-        {&UIAnimatorGame::CompletePanelAnimator, &UIAnimatorGame::completePanel, 10},
-        {&UIAnimatorGame::InfoPanelAnimator, &UIAnimatorGame::infoPanel, 10},
-        {&UIAnimatorGame::ControlPanelAnimator, &UIAnimatorGame::controlPanel, 1},
+        {[](UIAnimatorGame& a, const std::string& w) { a.PausePanelAnimator(w); }, anim->pausePanel, 1},
+        {[](UIAnimatorGame& a, const std::string& w) { a.FailPanelAnimator(w); }, anim->failPanel, 1},
+        {[](UIAnimatorGame& a, const std::string& w) { a.CompletePanelAnimator(w); }, anim->completePanel,
+         10},
+        {[](UIAnimatorGame& a, const std::string& w) { a.InfoPanelAnimator(w); }, anim->infoPanel, 10},
+        {[](UIAnimatorGame& a, const std::string& w) { a.ControlPanelAnimator(w); }, anim->controlPanel, 1},
     };
     for (const auto& c : cases) {
-        const Ref<PanelAnim> panel = anim->*c.panel;
-        (anim->*c.op)("in");
+        const Ref<PanelAnim>& panel = c.panel;
+        c.op(*anim, "in");
         EXPECT_TRUE(on(panel));
         frames(c.inFrames);
         EXPECT_TRUE(shown(panel));
-        (anim->*c.op)("out");
+        c.op(*anim, "out");
         EXPECT_TRUE(panel->isOut());
         frames(19);
         EXPECT_TRUE(on(panel));

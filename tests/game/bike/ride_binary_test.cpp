@@ -1,0 +1,40 @@
+// The whole program: a headless autopilot ride of scene2 reports the finish and no crash.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+TEST(RideBinaryTest, HeadlessAutopilotRideOfScene2ReportsTheFinishAndNoCrash) {
+    const char* bin = std::getenv("FLIPRIDE_BIN");
+    if (!bin) GTEST_SKIP() << "FLIPRIDE_BIN is not set (run through ctest)";
+    const std::string dir = ::testing::TempDir() + "/ride-" + std::to_string(getpid());
+    const std::string report = dir + "-report.json";
+    const std::string cmd = std::string(bin) + " --headless --save-dir " + dir +
+                            " --scene scene2 --autopilot --seconds 120 --report " + report +
+                            " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(report);
+    const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(r.is_discarded());
+    ASSERT_TRUE(r.contains("bike"));
+    const auto& b = r["bike"];
+    EXPECT_TRUE(b["finish"].get<bool>());
+    EXPECT_FALSE(b["crashed"].get<bool>());
+    EXPECT_GT(b["x"].get<double>(), 200.0);
+    EXPECT_NEAR(b["simulatedSeconds"].get<double>(), 120.0, 0.1);
+    for (const char* key : {"y", "speed", "flips", "finishTime"})
+        EXPECT_TRUE(b.contains(key)) << key;
+    std::remove(report.c_str());
+
+    // A stray value after the switch is refused with one line, not a crash.
+    const std::string bad =
+        std::string(bin) + " --headless --save-dir " + dir + " --autopilot=yes --frames 1 > /dev/null 2>&1";
+    EXPECT_NE(std::system(bad.c_str()), 0);
+}
+
+} // namespace
