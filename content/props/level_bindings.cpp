@@ -35,7 +35,8 @@ void LevelBindings::onUpdate() {
     }
     // The race is decided at the line: once the player is past it, the rival's finish goes.
     if (player && player->body && !Motorcycle_Controller::crashed)
-        if (Transform* finish = transform().find("Finish"); finish && player->body->transform().position().x >= finish->position().x - kLineReach)
+        if (Transform* finish = transform().find("Finish");
+            finish && player->body->transform().position().x >= finish->position().x - kLineReach)
             for (auto* oppo : gameObject().getComponentsInChildren<OppoWin>())
                 oppo->gameObject().setActive(false);
     if (!bike || bound_.get() == bike) return;

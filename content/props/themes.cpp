@@ -105,15 +105,18 @@ void skyline(Transform& s, float x0, float x1, Dice& d) {
         for (float x = x0 - 40.0f; x < x1 + 60.0f;) {
             const float w = d.range(9.0f, 16.0f);
             const float h = row == 0 ? d.range(10.0f, 24.0f) : d.range(28.0f, 60.0f);
-            const float z = row == 0 ? d.range(16.0f, 20.0f) : d.range(40.0f, 55.0f);
+            const float z = row == 0 ? d.range(24.0f, 30.0f) : d.range(55.0f, 75.0f);
             GameObject& b = scenic(s, PrimitiveType::Box, "Building", {x + w * 0.5f, h * 0.5f - 0.5f, z},
                                    {w, h, 10.0f}, facades[int(d.next() * 4.99f)]);
             Material& m = b.getComponent<MeshRenderer>()->material;
-            m.pattern = Pattern::Checker;
-            m.patternColor = {0.95f, 0.88f, 0.55f, 0.55f};
-            m.patternScale = 0.7f;
+            // Bands of glass between the floors read as windows from the road.
+            m.pattern = Pattern::Stripes;
+            m.patternColor = {0.20f, 0.28f, 0.38f, 0.75f};
+            m.patternScale = 0.45f;
             x += w + d.range(1.0f, 4.0f);
         }
+    scenic(s, PrimitiveType::Box, "Blocks", {(x0 + x1) * 0.5f, -0.6f, 50.0f}, {x1 - x0 + 400.0f, 0.2f, 90.0f},
+           rgb(0.45f, 0.45f, 0.47f));
     // Pavement, kerb and street lamps behind the road.
     scenic(s, PrimitiveType::Box, "Pavement", {(x0 + x1) * 0.5f, -0.45f, 6.0f},
            {x1 - x0 + 120.0f, 1.0f, 8.0f}, rgb(0.62f, 0.62f, 0.60f));

@@ -1,4 +1,5 @@
 #include "engine/backend/sdl_backend.h"
+#include "engine/input/sdl_input.h"
 
 #include "engine/backend/window_factory.h"
 #include "engine/core/engine.h"
@@ -14,36 +15,6 @@ namespace {
 // SDL video stays up once started: shutting it down unloads the GL driver, and leak
 // reports from an unloaded driver can no longer be told apart from ours.
 bool g_sdlStarted = false;
-
-std::string keyName(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
-    if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return "F" + std::to_string(1 + (k - SDLK_F1));
-    switch (k) {
-    case SDLK_SPACE:
-        return "Space";
-    case SDLK_ESCAPE:
-        return "Escape";
-    case SDLK_RETURN:
-        return "Return";
-    case SDLK_LEFT:
-        return "LeftArrow";
-    case SDLK_RIGHT:
-        return "RightArrow";
-    case SDLK_UP:
-        return "UpArrow";
-    case SDLK_DOWN:
-        return "DownArrow";
-    case SDLK_LSHIFT:
-        return "LeftShift";
-    case SDLK_TAB:
-        return "Tab";
-    case SDLK_BACKSPACE:
-        return "Backspace";
-    default:
-        return {};
-    }
-}
 
 int mouseButton(Uint8 b) {
     switch (b) {
@@ -146,7 +117,7 @@ void SdlBackend::pumpEvents(Engine& engine) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
-            const std::string name = keyName(e.key.keysym.sym);
+            const std::string name = engine::inputKeyName(e.key.keysym.sym);
             if (name.empty()) break;
             const bool down = e.type == SDL_KEYDOWN;
             Input::setKey(name, down);
