@@ -124,6 +124,26 @@ struct Child {
     std::size_t row = 0;
 };
 
+// A folder of links to the levels up to `level` of one mode, the other modes empty: the
+// level scene builds only those roots, so the ride runs as in the full game but every
+// frame walks far fewer objects. Empty when it cannot be made (then the full folder rides).
+std::string soloFolder(const std::string& from, int mode, int level) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("flipride_ride_" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    for (int m = 0; m < 3; ++m)
+        fs::create_directories(dir / std::to_string(m), ec);
+    for (int n = 1; n <= level && !ec; ++n)
+        fs::create_symlink(fs::absolute(fs::path(from) / std::to_string(mode) / fileName(n)),
+                           dir / std::to_string(mode) / fileName(n), ec);
+    if (ec) {
+        fs::remove_all(dir, ec);
+        return {};
+    }
+    return dir.string();
+}
+
 // Rides the loaded rows, `jobs` child processes at a time.
 void rideAll(std::vector<LevelCheck>& rows, const CheckOptions& o, int jobs) {
     std::vector<std::size_t> todo;
@@ -144,7 +164,13 @@ void rideAll(std::vector<LevelCheck>& rows, const CheckOptions& o, int jobs) {
             if (pid == 0) {
                 ::close(fds[0]);
                 const LevelCheck& in = rows[todo[next]];
+                const std::string only = soloFolder(levelsFolder(), in.mode, in.level);
+                if (!only.empty()) setLevelsFolder(only);
                 LevelCheck r = rideLevel(in.mode, in.level, o.bike, o.maxSeconds, o.stunts);
+                if (!only.empty()) {
+                    std::error_code ec;
+                    std::filesystem::remove_all(only, ec);
+                }
                 const std::string text = encode(r);
                 [[maybe_unused]] ssize_t w = ::write(fds[1], text.data(), text.size());
                 ::close(fds[1]);
