@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "game/menu/player_scroller.h"
+#include "game/menu/ui_manager.h"
 #include "game/scenes/camera_moves.h"
 
 using namespace engine;
@@ -150,10 +151,16 @@ Backdrop buildBackdrop() {
     spot.transform().setLocalEulerAngles({0, 90, 0}); // side on to the main view
     stand.addComponent<StandHold>();
 
-    // A light drone that orbits the stand.
-    GameObject& drone =
-        part(PrimitiveType::Sphere, "Drone", {1.0f, 0.85f, 0.3f, 1}, {3.2f, 2.6f, 0}, {0.25f, 0.25f, 0.25f});
+    // The stand's decorations live under one root that every load of the menu makes afresh
+    // from its template: a light drone that orbits the stand.
+    // The template points at this load's stand, so an older one goes.
+    for (GameObject* old : Engine::current().templates().roots())
+        if (old->name == "MainParentTemplate") destroy(*old);
+    GameObject& decorations = Engine::current().createTemplate("MainParentTemplate");
+    GameObject& drone = part(PrimitiveType::Sphere, "Drone", {1.0f, 0.85f, 0.3f, 1}, {3.2f, 2.6f, 0},
+                             {0.25f, 0.25f, 0.25f}, &decorations.transform());
     drone.addComponent<Camera_Rotate>().Target = &stand;
+    createObject("Initializer").addComponent<Initializer>().mainParent = &decorations;
 
     GameObject& rig = createObject("CameraRig");
     out.pivot = &rig;

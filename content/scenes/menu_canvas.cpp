@@ -3,6 +3,7 @@
 // loading screens. Every button is named after what it does.
 #include "content/levels/level_preview.h"
 #include "content/prefabs/bikes.h"
+#include "content/scenes/first_scene.h"
 #include "content/scenes/level_ui.h"
 #include "content/scenes/menu_scene.h"
 #include "engine/audio/audio_source.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_group.h"
+#include "game/ads/dozen_video_manager.h"
+#include "game/ads/rewarded_video_manager.h"
 #include "game/menu/level_panel_status.h"
 #include "game/menu/mode_status.h"
 #include "game/menu/player_scroller.h"
@@ -26,6 +29,7 @@
 #include "game/ui/ui_animator.h"
 #include "game/ui/ui_effects.h"
 #include "platform/pref_store.h"
+#include "platform/remote_settings.h"
 
 using namespace engine;
 using namespace levelui;
@@ -146,7 +150,7 @@ public:
     }
 };
 
-void upperBar(Transform& canvas) {
+void upperBar(Menu& m, Transform& canvas) {
     GameObject& barObj = createObject("UpperBar", &canvas);
     auto& rt = barObj.addComponent<RectTransform>();
     rt.anchorMin = {0, 1};
@@ -182,6 +186,11 @@ void upperBar(Transform& canvas) {
     value.tag = "CurrencyIndicator";
     value.addComponent<CoinDisplay>();
     label(value, "0", 32, true, colours::gold).alignment = Text::HAlign::Right;
+    // Free coins for a video, next to the balance they go into.
+    Ref<UIManager> ui = m.ui;
+    menuButton(
+        m, "FreeCoinsVideo", t, {1, 0.5f}, {-305, 0}, {60, 60}, "", colours::green,
+        [ui] { ui->ShowRewarded("Coin"); }, Icon::Play);
 }
 
 void welcomeReward(Menu& m) {
@@ -704,16 +713,23 @@ void smallPanels(Menu& m) {
             m, "CloseInfo", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
             [anim] { anim->InfoAnimator("out"); }, Icon::Close);
     }
-    // The twelve-video offer.
+    // The twelve-video offer: one button per step, only the next one pressable.
     {
-        Panel p = modal("GiftPanel", *m.canvas, {600, 400}, "Daily gifts");
+        Panel p = modal("GiftPanel", *m.canvas, {820, 500}, "Daily gifts");
         m.anim->giftsPanel = p.anim;
-        labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 40}, {520, 100},
-                "Watch videos to step through twelve gifts:\ncoins on the way, every mode at the end.", 24,
-                false, colours::soft);
-        menuButton(
-            m, "WatchGiftVideo", *p.card, {0.5f, 0}, {0, 70}, {300, 70}, "Watch video", colours::blue,
-            [ui] { ui->ShowRewarded("Dozen"); }, Icon::Play);
+        labelAt("Body", *p.card, {0.5f, 1.0f}, {0, -100}, {740, 40},
+                "Watch a video for each gift, one after another.", 22, false, colours::soft);
+        auto& dozen = createObject("DozenVideoManager").addComponent<DozenVideoManager>();
+        for (int i = 0; i < 12; ++i) {
+            const auto& step = DozenVideoManager::steps[i];
+            const std::string caption = step.coins > 0 ? std::to_string(step.coins) : "MODE";
+            const glm::vec2 pos{-285.0f + 190.0f * float(i % 4), -180.0f - 100.0f * float(i / 4)};
+            Button& b = menuButton(
+                m, "Gift" + std::to_string(i + 1), *p.card, {0.5f, 1.0f}, pos, {170, 80}, caption,
+                step.coins > 0 ? colours::blue : colours::orange, [ui] { ui->ShowRewarded("Dozen"); },
+                Icon::None);
+            dozen.rewardedVideoButtons.emplace_back(&b);
+        }
         menuButton(
             m, "CloseGifts", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
             [anim] { anim->GiftAnimator("out"); }, Icon::Close);
@@ -724,8 +740,10 @@ void smallPanels(Menu& m) {
         m.anim->privacyPanel = p.anim;
         labelAt("Body", *p.card, {0.5f, 0.5f}, {0, 50}, {540, 90},
                 "Ads in this game may be personalised with your consent.", 24, false, colours::soft);
-        menuButton(m, "OpenPrivacyPolicy", *p.card, {0.5f, 0}, {-140, 70}, {250, 66}, "Policy", colours::grey,
-                   [ui] { ui->OpenURL("https://flipride.example/privacy"); });
+        menuButton(
+            m, "OpenPrivacyPolicy", *p.card, {0.5f, 0}, {-140, 70}, {250, 66}, "Policy", colours::grey, [ui] {
+                ui->OpenURL(platform::RemoteSettings::getString(kPrivacyPolicyKey, kPrivacyPolicyDefault));
+            });
         menuButton(m, "WithdrawConsent", *p.card, {0.5f, 0}, {140, 70}, {250, 66}, "Withdraw", colours::red,
                    [ui] { ui->WithdrawConsent(); });
         menuButton(
@@ -813,6 +831,8 @@ void loadingPanels(Menu& m) {
 void buildCanvas(const Backdrop& backdrop) {
     createObject("CurrencyManager").addComponent<CurrencyManager>();
     createObject("EventSystem").addComponent<EventSystem>();
+    // Coin, skip, car and gift videos; it listens to the first network's video from its start.
+    createObject("RewardedVideoManager").addComponent<RewardedVideoManager>();
 
     GameObject& soundObj = createObject("SoundManager");
     auto& music = soundObj.addComponent<AudioSource>();
@@ -845,7 +865,7 @@ void buildCanvas(const Backdrop& backdrop) {
     garagePanel(m);
     modePanel(m);
     levelPanel(m);
-    upperBar(canvasObj.transform());
+    upperBar(m, canvasObj.transform());
     welcomeReward(m);
     purchasePanels(m);
     smallPanels(m);

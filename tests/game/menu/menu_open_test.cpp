@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "platform/analytics.h"
+#include "platform/os.h"
 
 using platform::PrefStore;
 
@@ -130,4 +131,40 @@ TEST_F(MenuFixture, AbsentProgressSkipStartsFromTheFirstLevel) {
     runFor(0.2);
     UIManager::Instance->SkipLevel();
     EXPECT_EQ(PrefStore::getInt("LevelPassed2"), 2);
+}
+
+TEST_F(MenuFixture, EachMenuLoadMakesOneFreshDecorationRootAndTheDroneOrbits) {
+    openMenu();
+    runFor(0.5);
+    engine::GameObject* first = engine::find("MainParent");
+    ASSERT_NE(first, nullptr);
+    // A root kept across scenes is replaced on the next load, not doubled.
+    engine::dontDestroyOnLoad(*first);
+    openMenu();
+    runFor(0.5);
+    int roots = 0;
+    engine_->forEachObject([&](engine::GameObject& go) {
+        if (go.name == "MainParent" && !go.markedForDestroy()) ++roots;
+    });
+    EXPECT_EQ(roots, 1);
+    engine::GameObject* drone = engine::findByPath("MainParent/Drone");
+    ASSERT_NE(drone, nullptr);
+    const glm::vec3 before = drone->transform().position();
+    runFor(1.0);
+    EXPECT_GT(glm::distance(drone->transform().position(), before), 0.1f);
+}
+
+TEST_F(MenuFixture, ShareCopiesTheTitleAndAddressAndShowsANotice) {
+    platform::Os::clearRecords();
+    PrefStore::setInt("1stReward", 1);
+    openMenu();
+    EXPECT_EQ(script("wait 1.5\n"
+                     "click Share\n"
+                     "expect active ShareNotice\n"
+                     "expect log \"Shared\"\n"
+                     "wait 2.5\n"
+                     "expect inactive ShareNotice\n"),
+              "");
+    ASSERT_EQ(platform::Os::sharedTexts().size(), 1u);
+    EXPECT_EQ(platform::Os::sharedTexts()[0], "FlipRide https://flipride.example/get");
 }

@@ -39,7 +39,9 @@ TEST_F(MenuFixture, ModeButtonsShowOpenOrLockedFromModeLock) {
             EXPECT_EQ(interactable(card.c_str()), !locked) << card;
             EXPECT_EQ(active(card + "/LockIcon"), locked) << card;
             EXPECT_EQ(active(card + "/Circle"), locked) << card;
-            if (mode > 0) EXPECT_EQ(active("UnlockMode" + std::to_string(mode)), locked);
+            if (mode > 0) {
+                EXPECT_EQ(active("UnlockMode" + std::to_string(mode)), locked);
+            }
         }
     }
 }
