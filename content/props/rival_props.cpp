@@ -27,8 +27,8 @@ GameObject& failPanel(BuildContext& ctx) {
     Transform& c = *p.card;
     labelAt("Title", c, {0.5f, 1.0f}, {0, -60}, {560, 60}, "YOUR RIVAL WON!", 44.0f, true, colours::orange)
         .effect = Text::Effect::Outline;
-    labelAt("Line", c, {0.5f, 1.0f}, {0, -130}, {560, 44}, "Beat the red rider to the flag.", 26.0f, false,
-            colours::soft);
+    labelAt("Line", c, {0.5f, 1.0f}, {0, -130}, {560, 44}, "Beat your rival to the flag next time.", 26.0f,
+            false, colours::soft);
     button(
         "Menu", c, {0.5f, 0.0f}, {-130, 70}, {220, 64}, "MENU", colours::grey,
         [] {

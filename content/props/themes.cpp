@@ -104,8 +104,8 @@ void skyline(Transform& s, float x0, float x1, Dice& d) {
     for (int row = 0; row < 2; ++row)
         for (float x = x0 - 40.0f; x < x1 + 60.0f;) {
             const float w = d.range(9.0f, 16.0f);
-            const float h = row == 0 ? d.range(10.0f, 24.0f) : d.range(28.0f, 60.0f);
-            const float z = row == 0 ? d.range(24.0f, 30.0f) : d.range(55.0f, 75.0f);
+            const float h = row == 0 ? d.range(5.0f, 11.0f) : d.range(14.0f, 30.0f);
+            const float z = row == 0 ? d.range(28.0f, 34.0f) : d.range(70.0f, 90.0f);
             GameObject& b = scenic(s, PrimitiveType::Box, "Building", {x + w * 0.5f, h * 0.5f - 0.5f, z},
                                    {w, h, 10.0f}, facades[int(d.next() * 4.99f)]);
             Material& m = b.getComponent<MeshRenderer>()->material;
