@@ -1,4 +1,5 @@
 #include "content/levels/level_file.h"
+#include "content/props/prop_kinds.h"
 
 #include <nlohmann/json.hpp>
 
@@ -130,8 +131,27 @@ Piece parsePiece(const json& obj, std::size_t index) {
         onlyFields(obj, where, {"type", "name", "at"});
         p.kind = type == "coin" ? Piece::Kind::Coin : Piece::Kind::Checkpoint;
         p.a = point(obj, where, "at");
+    } else if (const props::PropKind* kind = props::find(type)) {
+        std::vector<const char*> allowed{"type", "name"};
+        for (const auto& f : kind->fields)
+            allowed.push_back(f.c_str());
+        for (auto it = obj.begin(); it != obj.end(); ++it)
+            if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; }) ==
+                allowed.end())
+                fail(where, it.key(), "unknown field");
+        try {
+            if (kind->check) kind->check(obj);
+        } catch (const props::FieldError& e) {
+            fail(where, e.field, e.why);
+        }
+        p.kind = Piece::Kind::Prop;
+        p.propType = type;
+        p.fields = obj;
     } else {
-        fail(where, "type", "unknown type '" + type + "' (ground, ramp, kicker, coin, checkpoint)");
+        std::string known = "ground, ramp, kicker, coin, checkpoint";
+        for (const auto& name : props::typeNames())
+            known += ", " + name;
+        fail(where, "type", "unknown type '" + type + "' (" + known + ")");
     }
     return p;
 }
@@ -150,7 +170,8 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
     try {
         const std::string where = "level";
         if (!root.is_object()) throw Bad{"level: expected an object, got " + std::string(root.type_name())};
-        onlyFields(root, where, {"name", "start", "finish", "groundColor", "rampColor", "sky", "objects"});
+        onlyFields(root, where,
+                   {"name", "start", "finish", "groundColor", "rampColor", "sky", "theme", "objects"});
         LevelData level;
         level.file = file;
         auto n = root.find("name");
@@ -168,6 +189,13 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
             if (!sky->is_string() || !skies.count(sky->get<std::string>()))
                 fail(where, "sky", "expected one of day, sunset, night, city");
             level.sky = sky->get<std::string>();
+        }
+        if (auto theme = root.find("theme"); theme != root.end()) {
+            static const std::set<std::string> themes{"default", "sky", "city"};
+            if (!theme->is_string() || !themes.count(theme->get<std::string>()))
+                fail(where, "theme", "expected one of default, sky, city");
+            level.theme = theme->get<std::string>();
+            level.themeGiven = true;
         }
         auto objs = root.find("objects");
         if (objs == root.end()) fail(where, "objects", "missing");
@@ -228,13 +256,29 @@ std::vector<LevelData> loadMode(const std::string& folder, std::vector<std::stri
             errors.push_back(error);
             break;
         }
+        // A level that names no theme takes its mode's: folder 1 the sky set, 2 the city set.
+        if (!level->themeGiven) {
+            const std::string mode = std::filesystem::path(folder).filename().string();
+            level->theme = mode == "1" ? "sky" : mode == "2" ? "city" : "default";
+        }
         out.push_back(std::move(*level));
     }
     return out;
 }
 
+namespace {
+std::string& folderOverride() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
 std::string levelsFolder() {
-    return FLIP_SOURCE_DIR "/content/levels";
+    return folderOverride().empty() ? std::string(FLIP_SOURCE_DIR "/content/levels") : folderOverride();
+}
+
+void setLevelsFolder(const std::string& folder) {
+    folderOverride() = folder;
 }
 
 } // namespace levels

@@ -4,6 +4,8 @@
 // building the level root from the checked data runs on the main thread.
 #include "engine/core/engine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -12,7 +14,7 @@
 namespace levels {
 
 struct Piece {
-    enum class Kind { Ground, Ramp, Kicker, Coin, Checkpoint };
+    enum class Kind { Ground, Ramp, Kicker, Coin, Checkpoint, Prop };
     Kind kind = Kind::Ground;
     std::string name;
     // ground: from..to at top, depth deep. ramp: a (from) to b (to) over base.
@@ -20,6 +22,9 @@ struct Piece {
     float from = 0.0f, to = 0.0f, top = 0.0f, depth = 2.0f;
     glm::vec2 a{0.0f}, b{0.0f};
     float base = 0.0f, length = 0.0f, height = 0.0f;
+    // prop: a kind of the prop palette (content/props) and its checked fields.
+    std::string propType;
+    nlohmann::json fields;
 };
 
 struct LevelData {
@@ -29,7 +34,9 @@ struct LevelData {
     glm::vec2 finish{0.0f};
     glm::vec3 groundColor{0.32f, 0.55f, 0.25f};
     glm::vec3 rampColor{0.80f, 0.52f, 0.25f};
-    std::string sky = "day"; // day, sunset, night or city
+    std::string sky = "day";       // day, sunset, night or city
+    std::string theme = "default"; // default, sky or city: scenery and music (default: the folder's)
+    bool themeGiven = false;
     std::vector<Piece> pieces;
 };
 
@@ -43,8 +50,10 @@ std::optional<LevelData> loadLevelFile(const std::string& path, std::string& err
 // so level numbers never shift.
 std::vector<LevelData> loadMode(const std::string& folder, std::vector<std::string>& errors);
 
-// The folder the shipped levels live in.
+// The folder the level scene reads: the shipped levels unless a tool (check-levels over
+// another folder) points it elsewhere; an empty path goes back to the shipped ones.
 std::string levelsFolder();
+void setLevelsFolder(const std::string& folder);
 
 // Builds an inactive level root named `rootName` with its "BikePOs" and "Finish" children.
 engine::GameObject& buildLevel(const LevelData& level, const std::string& rootName);

@@ -4,6 +4,7 @@
 #include "content/scenes/level_scene.h"
 #include "content/levels/level_file.h"
 #include "content/prefabs/bikes.h"
+#include "content/props/themes.h"
 #include "content/scenes/level_ads.h"
 #include "content/scenes/level_screen.h"
 #include "engine/audio/audio_listener.h"
@@ -14,8 +15,12 @@
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "game/bike/bike_cameras.h"
+#include "game/level/bike_reactions.h"
+#include "game/level/game_audio_manager.h"
 #include "game/level/game_manager2.h"
+#include "game/level/level_gates.h"
 #include "game/level/level_triggers.h"
+#include "game/level/prop_motion.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
 #include "game/ui/ui_animator_game.h"
@@ -40,16 +45,9 @@ ScenePrepared prepare(const ProgressFn& progress) {
         progress(0.4f * float(m + 1) / float(kModeFolders)); // the sounds take the rest
     }
     AudioClips::prepare({"coin", "bone_crack", "crash", "crowd_ooh", "fireworks", "victory", "music_level",
-                         "engine", "checkpoint", "button_click"});
+                         "music_sky", "music_city", "failure", "engine", "checkpoint", "button_click"});
     progress(1.0f);
     return out;
-}
-
-SkyTheme skyOf(const std::string& sky) {
-    if (sky == "sunset") return SkyTheme::Sunset;
-    if (sky == "night") return SkyTheme::Night;
-    if (sky == "city") return SkyTheme::City;
-    return SkyTheme::Day;
 }
 
 const levels::LevelData* chosenLevel(const PreparedLevels& p) {
@@ -67,7 +65,9 @@ void build(Scene&, const ScenePrepared& data) {
         Log::error(e);
 
     const levels::LevelData* chosen = chosenLevel(*prepared);
-    RenderSettings::skybox = std::make_shared<Material>(Material::sky(skyOf(chosen ? chosen->sky : "day")));
+    RenderSettings::skybox =
+        std::make_shared<Material>(Material::sky(chosen ? themes::sky(*chosen) : SkyTheme::Day));
+    createObject("Sky").addComponent<RotateSky>();
     RenderSettings::fog = true;
     RenderSettings::fogStart = 45.0f;
     RenderSettings::fogEnd = 260.0f;
@@ -89,19 +89,38 @@ void build(Scene&, const ScenePrepared& data) {
     // The wallet of the run (the first one made survives scene changes; later ones go).
     createObject("CurrencyManager").addComponent<CurrencyManager>();
 
+    // The level's music and effect sounds, in the theme of the chosen level.
+    GameObject& audioObj = createObject("Game_AudioManager");
+    auto& music = audioObj.addComponent<AudioSource>();
+    music.playOnAwake = false;
+    auto& fx = createObject("FX", &audioObj.transform()).addComponent<AudioSource>();
+    fx.playOnAwake = false;
+    auto& levelAudio = audioObj.addComponent<Game_AudioManager>();
+    levelAudio.soundsAudio = &music;
+    levelAudio.fxAudio = &fx;
+    levelAudio.gameMusic = AudioClips::get(themes::music(chosen ? chosen->theme : "default"));
+    levelAudio.buttonClick = AudioClips::get("button_click");
+    levelAudio.victorySound = AudioClips::get("victory");
+    levelAudio.failSound = AudioClips::get("failure");
+
     GameObject& managerObj = createObject("GameManager");
-    auto& music = managerObj.addComponent<AudioSource>();
-    music.clip = AudioClips::get("music_level");
-    music.loop = true;
-    music.volume = 0.35f;
     auto& gm = managerObj.addComponent<GameManager2>();
     gm.BGMusic = &music;
     for (int i = 0; i < prefab::kBikeCount; ++i) {
         GameObject& bike = prefab::bikeTemplate(i);
         // Coins are collected by the bike's frame.
-        if (Transform* body = bike.transform().find("body"))
+        // Coins are collected by the bike's frame, which also walks the checkpoint gates.
+        if (Transform* body = bike.transform().find("body")) {
             if (!body->gameObject().getComponent<CoinCollect>())
                 body->gameObject().addComponent<CoinCollect>();
+            if (!body->gameObject().getComponent<PlayerCheckPoints>())
+                body->gameObject().addComponent<PlayerCheckPoints>();
+        }
+        // The rear wheel is the last part over the finish line, after the rider's body
+        // trigger has seen it, and the part that bumps over barriers.
+        if (Transform* wheel = bike.transform().find("rearWheel"))
+            if (!wheel->gameObject().getComponent<Player_Colliders>())
+                wheel->gameObject().addComponent<Player_Colliders>();
         gm.Bikes.emplace_back(&bike);
     }
     const char* prefixes[kModeFolders] = {"Default", "Sky", "City"};

@@ -1,6 +1,7 @@
 // The menu's canvas: the upper bar, the welcome reward, main panel, garage, modes, level
 // pages, the purchase and out-of-coins panels, settings, info, gifts, privacy, quit and the
 // loading screens. Every button is named after what it does.
+#include "content/levels/level_preview.h"
 #include "content/prefabs/bikes.h"
 #include "content/scenes/classic_scenes.h"
 #include "content/scenes/first_scene.h"
@@ -526,6 +527,7 @@ void levelPanel(Menu& m) {
             auto& caption = labelAt("LevelName", lb.transform(), {0.5f, 0.5f}, {0, 4}, {140, 50}, "", 26,
                                     true, colours::white);
             caption.effect = Text::Effect::Outline;
+            LevelPreview::addTo(lb, level);
             LockMarks marks = lockMarks(lb.transform(), {0.5f, 0.5f}, {0, 0}, 90);
             auto& b = lb.addComponent<Button>();
             b.targetGraphic = bg.getComponent<Image>();

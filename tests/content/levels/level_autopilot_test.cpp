@@ -36,6 +36,7 @@ TEST_P(LevelAutopilot, FinishesEveryLevelOfTheMode) {
         platform::PrefStore::setString(SaveKeys::PlayerCar, "Moto1");
         Input::reset();
         Log::clear();
+        LevelReport::reset(); // the last level's panel must not end this ride at once
         {
             Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
             engine.addSubsystem(std::make_unique<Autopilot>());
