@@ -1,5 +1,7 @@
 #include "content/prefabs/bikes.h"
 
+#include "game/progress/bike_status.h"
+
 #include "content/prefabs/part_builder.h"
 #include "content/prefabs/rider.h"
 #include "engine/audio/audio_source.h"
@@ -245,6 +247,19 @@ int clampIndex(int index) {
     return index >= 0 && index < kBikeCount ? index : 0;
 }
 
+// The garage's tuning of each bike: its number in the save and its starting stats. The
+// bought bikes start a little quicker than the first.
+GameObject& withTuning(GameObject& bike, int index) {
+    auto& status = bike.addComponent<BikeStatus>();
+    status.bikeNumber = index + 1;
+    status.defCostOfUpgrade = kFirstUpgradePrice;
+    status.DefspeedOfBike = kFreshSpeed + 4.0f * float(index);
+    status.DefaccelerationOfBike = kFreshAcceleration + 0.2f * float(index);
+    status.speedOfBike = status.DefspeedOfBike;
+    status.accelerationOfBike = status.DefaccelerationOfBike;
+    return bike;
+}
+
 } // namespace
 
 const char* bikeName(int index) {
@@ -254,14 +269,14 @@ const char* bikeName(int index) {
 GameObject& bikeTemplate(int index) {
     const BikeModel& m = kModels[clampIndex(index)];
     if (GameObject* g = findTemplate(m.name)) return *g;
-    return buildBike<Motorcycle_Controller, HingeJoint>(m, m.name);
+    return withTuning(buildBike<Motorcycle_Controller, HingeJoint>(m, m.name), clampIndex(index));
 }
 
 GameObject& bikeTemplate2(int index) {
     const BikeModel& m = kModels[clampIndex(index)];
     const std::string name = std::string(m.name) + "b";
     if (GameObject* g = findTemplate(name)) return *g;
-    return buildBike<Motorcycle_Controller2, CharacterJoint>(m, name);
+    return withTuning(buildBike<Motorcycle_Controller2, CharacterJoint>(m, name), clampIndex(index));
 }
 
 } // namespace prefab

@@ -17,6 +17,8 @@ engine::GameObject& bikeTemplate2(int index);
 // Fresh-save tuning that the templates carry until the garage writes its own.
 constexpr float kFreshSpeed = 30.0f;
 constexpr float kFreshAcceleration = 1.0f;
+// Price of each stat's first upgrade in the garage.
+constexpr int kFirstUpgradePrice = 500;
 
 // Bike-local layout shared by the rider and the autopilot's checks.
 constexpr float kWheelRadius = 0.35f;

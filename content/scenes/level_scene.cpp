@@ -5,6 +5,7 @@
 #include "content/levels/level_file.h"
 #include "content/prefabs/bikes.h"
 #include "content/props/themes.h"
+#include "content/scenes/level_ads.h"
 #include "content/scenes/level_screen.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -142,6 +143,7 @@ void build(Scene&, const ScenePrepared& data) {
 
     auto& animator = createObject("UIAnimatorGame").addComponent<UIAnimatorGame>();
     levelscreen::build(gm, animator);
+    levelads::build(*find("Canvas")->transform().root(), cam.transform());
 }
 
 SceneRegistration g_level{{kLevelSceneIndex, "Level", prepare, build}};

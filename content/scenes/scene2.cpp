@@ -3,6 +3,7 @@
 // The bike comes from the template chosen under "Bike".
 #include "content/prefabs/bikes.h"
 #include "content/prefabs/track_builder.h"
+#include "content/scenes/classic_ui.h"
 #include "content/scenes/free_ride.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/render/camera.h"
@@ -72,6 +73,7 @@ void buildScene(Scene&, const ScenePrepared&) {
 
     const int bike = platform::PrefStore::getInt("Bike");
     instantiate(prefab::bikeTemplate(bike), {0.0f, 0.02f, 0.0f}, glm::quat(1, 0, 0, 0));
+    classicui::rideExit("LevelSelection");
 }
 
 SceneRegistration g_scene2{{kFreeRideSceneIndex, "scene2", nullptr, buildScene}};

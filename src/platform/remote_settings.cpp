@@ -31,6 +31,9 @@ struct State {
     std::map<int, RemoteSettings::Handler> handlers;
     int nextToken = 1;
     std::deque<Completion> pending;
+    double interval = 0.0;
+    double lastFetch = -1.0; // real time of the last fetch seen by tick(); <0 before the first
+    bool fetchedSinceTick = false;
 };
 
 State& state() {
@@ -92,6 +95,7 @@ std::string RemoteSettings::userConfigFile() {
 
 void RemoteSettings::fetch() {
     namespace fs = std::filesystem;
+    state().fetchedSinceTick = true;
     const std::string& named = state().source;
     std::string file = named.empty() ? userConfigFile() : named;
     std::error_code ec;
@@ -202,6 +206,30 @@ void RemoteSettings::reset() {
     s.values = json::object();
     s.handlers.clear();
     s.pending.clear();
+    s.interval = 0.0;
+    s.lastFetch = -1.0;
+    s.fetchedSinceTick = false;
+}
+
+void RemoteSettings::setRefreshInterval(double seconds) {
+    state().interval = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+}
+double RemoteSettings::refreshInterval() {
+    return state().interval;
+}
+
+void RemoteSettings::tick(double realSeconds) {
+    State& s = state();
+    if (s.fetchedSinceTick || s.lastFetch < 0.0) {
+        s.fetchedSinceTick = false;
+        s.lastFetch = realSeconds;
+        return;
+    }
+    if (s.interval > 0.0 && realSeconds - s.lastFetch >= s.interval) {
+        fetch();
+        s.fetchedSinceTick = false;
+        s.lastFetch = realSeconds;
+    }
 }
 
 } // namespace platform

@@ -37,6 +37,12 @@ public:
 
     static int subscribe(Handler handler); // returns a token for unsubscribe
     static void unsubscribe(int token);
+    // Fetch again every `seconds` of real time while the game runs (0, the default, never).
+    // The interval restarts with every fetch, whoever asked for it.
+    static void setRefreshInterval(double seconds);
+    static double refreshInterval();
+    // Called once per frame with the real time: fetches when the interval has run out.
+    static void tick(double realSeconds);
     // Runs the queued completion events (the engine calls this at the end of every frame).
     static void deliverPending();
     static int pendingCompletions();

@@ -14,6 +14,7 @@
 #include "platform/remote_settings.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace platform {
@@ -24,8 +25,10 @@ using namespace engine;
 class RemoteSettingsPump : public Subsystem {
 public:
     // After destroys and scene changes, so objects of a freshly loaded scene hear the event.
-    // A periodic refresh (a later setting) would start its fetches here too.
-    void frameEnd() override { RemoteSettings::deliverPending(); }
+    void frameEnd() override {
+        RemoteSettings::tick(Time::unscaledTime());
+        RemoteSettings::deliverPending();
+    }
 };
 
 SubsystemRegistration g_pump{"remote settings", 50,
@@ -38,6 +41,8 @@ bool openServices(Engine& engine, const LaunchOptions& o) {
     PrefStore::open(o.saveDir + "/save.db", message); // logs what went wrong itself
     Analytics::open(o.saveDir + "/analytics.db", message);
     RemoteSettings::setSource(o.remoteSettings);
+    RemoteSettings::setRefreshInterval(
+        o.has("--remote-refresh") ? std::strtod(o.get("--remote-refresh").c_str(), nullptr) : 0.0);
     RemoteSettings::fetch();
     // Scripted and headless runs are tests: they record addresses instead of opening them.
     Os::setLaunchesBrowser(!engine.backend().headless() && o.script.empty());
@@ -55,6 +60,17 @@ bool openServices(Engine& engine, const LaunchOptions& o) {
 }
 
 StartupRegistration g_startup{{"platform services", 10, openServices}};
+
+std::string checkRefresh(const std::string& v) {
+    char* end = nullptr;
+    const double d = std::strtod(v.c_str(), &end);
+    if (v.empty() || *end != '\0' || !std::isfinite(d) || d < 1.0 || d > 86400.0)
+        return "needs a number of seconds from 1 to 86400, not '" + v + "'";
+    return "";
+}
+
+OptionRegistration g_refresh{
+    {"--remote-refresh", "S", "fetch the remote settings again every S seconds of real time", checkRefresh}};
 
 StepResult prefCommand(const ScenarioCommand& c, bool expect, std::string& why) {
     const char* usage = expect ? "expected 'expect pref int|float|string KEY VALUE'"

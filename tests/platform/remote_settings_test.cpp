@@ -173,3 +173,37 @@ TEST_F(RemoteSettingsTest, TheScriptCommandFetchesAgain) {
     EXPECT_EQ(heard_.size(), 2u);
     EXPECT_EQ(RemoteSettings::getInt("n", 0), 1);
 }
+
+TEST_F(RemoteSettingsTest, ARefreshIntervalFetchesAgainOnRealTime) {
+    testutil::writeFile(dir_.file("r.json"), R"({"n": 1})");
+    RemoteSettings::setSource(dir_.file("r.json"));
+    RemoteSettings::setRefreshInterval(1.0);
+    RemoteSettings::fetch(); // the start-up fetch; the interval counts from here
+    frame();
+    ASSERT_EQ(heard_.size(), 1u);
+    testutil::writeFile(dir_.file("r.json"), R"({"n": 2})");
+    // Headless frames are 1/60 s of real time: nothing new until a second has passed.
+    for (int i = 0; i < 55; ++i)
+        frame();
+    EXPECT_EQ(heard_.size(), 1u);
+    EXPECT_EQ(RemoteSettings::getInt("n", 0), 1);
+    for (int i = 0; i < 10; ++i)
+        frame();
+    ASSERT_EQ(heard_.size(), 2u);
+    EXPECT_EQ(RemoteSettings::getInt("n", 0), 2);
+    // A fetch asked for in between (the script command) restarts the interval.
+    for (int i = 0; i < 30; ++i)
+        frame();
+    RemoteSettings::fetch();
+    for (int i = 0; i < 45; ++i)
+        frame();
+    EXPECT_EQ(heard_.size(), 3u);
+    for (int i = 0; i < 20; ++i)
+        frame();
+    EXPECT_EQ(heard_.size(), 4u);
+
+    RemoteSettings::setRefreshInterval(0.0);
+    for (int i = 0; i < 200; ++i)
+        frame();
+    EXPECT_EQ(heard_.size(), 4u);
+}

@@ -94,8 +94,28 @@ void EventSystem::pointerEnded(int id, glm::vec2 pos, bool canceled, const std::
     if (!canceled && handlerAt(nodes, pos) == s && s->isInteractable()) s->pointerClick(pos, *node);
 }
 
+// Presses seen while blocked are kept with no target, so their release clicks nothing.
+void EventSystem::swallowPointers() {
+    for (auto& [id, press] : presses_) {
+        if (press.target && press.target->pressCount > 0) --press.target->pressCount;
+        press.target = nullptr;
+    }
+    for (const Touch& t : Input::touches()) {
+        if (t.phase == TouchPhase::Began) presses_[t.fingerId] = {};
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) presses_.erase(t.fingerId);
+    }
+    if (!Input::mouseActsAsTouch()) {
+        if (Input::getMouseButtonDown(0)) presses_[-1] = {};
+        if (Input::getMouseButtonUp(0)) presses_.erase(-1);
+    }
+}
+
 void EventSystem::onUpdate() {
     if (current() != this) return; // one event system routes at a time
+    if (pointerBlocked && pointerBlocked()) {
+        swallowPointers();
+        return;
+    }
     const auto nodes = UiLayout::collect(UiLayout::drawableSize());
 
     for (const Touch& t : Input::touches()) {
@@ -225,6 +245,10 @@ bool EventSystem::click(GameObject& target, std::string& why) {
     EventSystem* es = current();
     if (!es) {
         why = "expected an EventSystem to route the click on " + quoted(target) + ", found none";
+        return false;
+    }
+    if (pointerBlocked && pointerBlocked()) {
+        why = "expected " + quoted(target) + " to be clickable, but an ad covers the screen";
         return false;
     }
     Selectable* s = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ public:
     bool arrowsStartNavigation = true;
 
     static EventSystem* current();
+
+    // Something drawn above the UI that takes every pointer (a full-screen ad). While it
+    // returns true no press, release or scripted click reaches a widget, and a press that
+    // began under it stays swallowed until it is released.
+    static inline std::function<bool()> pointerBlocked;
 
     // The index of the top-most node that catches the pointer at `pos`, or -1.
     static int raycast(const std::vector<UiNode>& nodes, glm::vec2 pos);
@@ -50,6 +56,7 @@ private:
     void pointerMoved(int id, glm::vec2 pos, const std::vector<UiNode>& nodes);
     void pointerEnded(int id, glm::vec2 pos, bool canceled, const std::vector<UiNode>& nodes);
     void navigate(const std::vector<UiNode>& nodes);
+    void swallowPointers();
 };
 
 } // namespace engine

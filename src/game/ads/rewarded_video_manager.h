@@ -1,14 +1,40 @@
 #pragma once
-// The rewarded-video manager of the menu and level screens. Callers store the reward name
-// under "Reward" and ask the manager's Instance, when one exists, to show a video; the
-// manager pays the reward once the network reports the video watched to the end.
+// Rewarded videos. A caller writes the reward it wants under "Reward" and calls ShowAd(); the
+// manager shows the first network's video if it has one, else the second network's rewarded
+// placement, and when the video has been watched to the end reads the name back and grants
+// what it stands for. The flag isRewarded is shared by every manager, so one watched video
+// pays once however many managers listen.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "platform/ad_network_a/ad_network_a.h"
+#include "platform/ad_network_b/ad_network_b.h"
+
+#include <string>
 
 class RewardedVideoManager : public engine::Cloneable<RewardedVideoManager> {
 public:
     static inline engine::Ref<RewardedVideoManager> Instance;
+    static inline bool isRewarded = false;
 
-    void onCreate() override { Instance = this; }
+    // The reward names, in the order they are compared.
+    static constexpr const char* rewardNames[] = {"SkipMain",   "SkipGame", "Coin", "DoubleComplete",
+                                                  "DoubleFail", "Car",      "Dozen"};
+    static constexpr int coinReward = 500;
+
     void ShowAd();
+    void RegisterEvents();
+    void HandleShowResult(platform::ShowResult result);
+    void HandleRewardBasedVideoLoaded();
+    void HandleRewardBasedVideoFailedToLoad(const platform::AdFailedToLoadEventArgs& args);
+    void HandleRewardBasedVideoOpened();
+    void HandleRewardBasedVideoStarted();
+    void HandleRewardBasedVideoRewarded(const platform::Reward& reward);
+    void HandleRewardBasedVideoClosed();
+    void HandleRewardBasedVideoLeftApplication();
+
+    void onCreate() override;
+    void onStart() override;
+
+    // Grants what the name under "Reward" stands for (if the flag is armed) and disarms it.
+    static void GrantPendingReward();
 };

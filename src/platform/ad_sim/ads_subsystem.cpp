@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/script/scenario.h"
+#include "engine/ui/event_system.h"
 #include "platform/ad_network_a/ad_network_a.h"
 #include "platform/ad_network_b/ad_network_b.h"
 #include "platform/ad_sim/ad_sim.h"
@@ -25,14 +26,21 @@ void resetAll() {
 
 class AdsSubsystem : public engine::Subsystem {
 public:
-    AdsSubsystem() { resetAll(); }
+    AdsSubsystem() {
+        resetAll();
+        // The shown ad takes every click: the UI below it gets none.
+        engine::EventSystem::pointerBlocked = [] { return AdSim::get().showing(); };
+    }
     void frameBegin() override { AdSim::get().frame(); }
     // Clicks are read late so that input fed by any part of the frame (window, scripts) counts.
     void lateUpdate() override {
         AdSim::get().handleInput();
         AdSim::get().deliver(); // events raised during this frame's updates
     }
-    void shutdown() override { resetAll(); }
+    void shutdown() override {
+        resetAll();
+        engine::EventSystem::pointerBlocked = nullptr;
+    }
 };
 
 engine::SubsystemRegistration g_subsystem{"ads", 40,

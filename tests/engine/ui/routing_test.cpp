@@ -86,6 +86,35 @@ TEST_F(RoutingTest, ReleaseOutsideTheWidgetIsNoClick) {
     EXPECT_EQ(above->getComponent<Button>()->pressCount, 0);
 }
 
+// A full-screen ad over the UI: presses under it never click, not even when it goes away
+// between the press and the release; scripted clicks are refused while it is up.
+TEST_F(RoutingTest, NothingReachesWidgetsWhileSomethingCoversThePointer) {
+    const auto saved = EventSystem::pointerBlocked;
+    bool covered = true;
+    EventSystem::pointerBlocked = [&] { return covered; };
+    tap(px({10, 0}));
+    EXPECT_EQ(clicked, "");
+
+    frame([&] { touch(0, px({10, 0}), TouchPhase::Began); });
+    covered = false; // the ad closes under the finger
+    frame([&] { touch(0, px({10, 0}), TouchPhase::Ended); });
+    EXPECT_EQ(clicked, "");
+    EXPECT_EQ(above->getComponent<Button>()->pressCount, 0);
+
+    covered = true;
+    frame([&] { touch(1, px({10, 0}), TouchPhase::Began); });
+    frame([&] { touch(1, px({10, 0}), TouchPhase::Ended); });
+    std::string why;
+    EXPECT_FALSE(EventSystem::click(*above, why));
+    EXPECT_NE(why.find("an ad covers the screen"), std::string::npos) << why;
+    EXPECT_EQ(clicked, "");
+
+    covered = false;
+    tap(px({10, 0}), 2);
+    EXPECT_EQ(clicked, "Above");
+    EventSystem::pointerBlocked = saved;
+}
+
 TEST_F(RoutingTest, MouseActsAsFingerZeroWithoutATouchScreen) {
     frame([&] {
         Input::setMousePosition(px({10, 0}));

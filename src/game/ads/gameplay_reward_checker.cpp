@@ -1,0 +1,65 @@
+#include "game/ads/gameplay_reward_checker.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "game/ads/ads_controller.h"
+#include "game/ads/ads_starter.h"
+#include "platform/ad_network_b/ad_network_b.h"
+
+namespace {
+bool rewardedReady() {
+    return AdsStarter::Instance && platform::AdNetworkB::isReady(AdsStarter::Instance->orvexRewardedID);
+}
+} // namespace
+
+void GamePlayRewardChecker::onStart() {
+    Instance = this;
+    if (rewardPanel) rewardPanel->setActive(false);
+    if (rewardSplash) rewardSplash->gameObject().setActive(false);
+    startRoutine(CheckIfRewardedIsReady());
+}
+
+engine::Routine GamePlayRewardChecker::CheckIfRewardedIsReady() {
+    engine::Log::info("RewardCheckStarted");
+    if (rewardList.empty()) co_return; // nothing to offer: the content gave no amounts
+    rewardAmount = rewardList[std::size_t(engine::Random::range(0, int(rewardList.size())))];
+    engine::Log::info(rewardedReady() ? "true" : "false");
+    co_await engine::wait::until([] { return rewardedReady(); });
+    engine::Log::info("true");
+    co_await engine::wait::seconds(offerDelay);
+    engine::Log::info("waitEnded");
+    if (rewardPanel) rewardPanel->setActive(true);
+    if (rewardSplash) {
+        rewardSplash->gameObject().setActive(true);
+        rewardSplash->play();
+    }
+    startRoutine(CountTo(0, rewardAmount, rewardValue));
+    co_await engine::wait::seconds(double(engine::Random::range(shownMin, shownMax + 1)));
+    Deactivaor();
+}
+
+engine::Routine GamePlayRewardChecker::CountTo(int startValue, int target,
+                                               engine::Ref<engine::Text> valueIndicator) {
+    double elapsed = 0.0;
+    while (elapsed < countDuration) {
+        const double t = elapsed / countDuration;
+        if (valueIndicator)
+            valueIndicator->setText(std::to_string(int(startValue + (target - startValue) * t)));
+        co_await engine::wait::frame();
+        elapsed += engine::Time::deltaTime();
+    }
+    if (valueIndicator) valueIndicator->setText(std::to_string(target));
+}
+
+void GamePlayRewardChecker::Rewarded() {
+    if (AdsController::Instance) AdsController::Instance->ShowOrvexRewardedVideo();
+}
+
+void GamePlayRewardChecker::Deactivaor() {
+    if (rewardPanel) rewardPanel->setActive(false);
+    if (rewardSplash) {
+        rewardSplash->stop();
+        rewardSplash->gameObject().setActive(false);
+    }
+}

@@ -1,0 +1,88 @@
+#include "game/consent/gdpr_compliance.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/event_system.h"
+#include "game/ads/ads_starter.h"
+#include "game/progress/save_keys.h"
+#include "platform/ad_network_b/ad_network_b.h"
+#include "platform/os.h"
+#include "platform/pref_store.h"
+
+void GDPRCompliance::onCreate() {
+    // Whatever the game was doing when it left (a paused level), the first scene runs at speed.
+    engine::Time::setTimeScale(1.0f);
+    Instance = this;
+    engine::dontDestroyOnLoad(gameObject());
+    if (!engine::findObjectOfType<engine::EventSystem>(true))
+        engine::createObject("EventSystem").addComponent<engine::EventSystem>();
+}
+
+void GDPRCompliance::onStart() {
+    FirstRun();
+}
+
+void GDPRCompliance::FirstRun() {
+    const int privacy = platform::PrefStore::getInt(SaveKeys::Privacy);
+    if (privacy == 0)
+        startRoutine(PanelAnimatorIn(gdprPanel));
+    else if (privacy == 1)
+        Loading();
+    // Anything else: neither panel, and the ad networks stay off.
+}
+
+void GDPRCompliance::ConsentGiven() {
+    platform::PrefStore::setInt(SaveKeys::Privacy, 1);
+    OrvexGDPRCompliance();
+    Loading();
+}
+
+void GDPRCompliance::ConsentWithDrawn() {
+    platform::PrefStore::setInt(SaveKeys::Privacy, 0);
+    OrvexConsentWithDrawn();
+    engine::SceneManager::loadScene(0);
+}
+
+void GDPRCompliance::Loading() {
+    startRoutine(PanelAnimatorOut(gdprPanel));
+    startRoutine(PanelAnimatorIn(mainPanel));
+    if (AdsStarter::Instance) AdsStarter::Instance->InitAds();
+}
+
+void GDPRCompliance::OrvexGDPRCompliance() {
+    platform::MetaData gdpr("gdpr");
+    gdpr.set("consent", "true");
+    platform::AdNetworkB::setMetaData(gdpr);
+}
+
+void GDPRCompliance::OrvexConsentWithDrawn() {
+    platform::MetaData gdpr("gdpr");
+    gdpr.set("consent", "false");
+    platform::AdNetworkB::setMetaData(gdpr);
+}
+
+void GDPRCompliance::PanelAnimIn(engine::Ref<PanelAnim> panel) {
+    startRoutine(PanelAnimatorIn(panel));
+}
+
+void GDPRCompliance::PanelAnimOut(engine::Ref<PanelAnim> panel) {
+    startRoutine(PanelAnimatorOut(panel));
+}
+
+engine::Routine GDPRCompliance::PanelAnimatorIn(engine::Ref<PanelAnim> panel) {
+    if (!panel) co_return;
+    panel->gameObject().setActive(true);
+    co_await engine::wait::seconds(panelInWait);
+    if (panel) panel->playIn();
+}
+
+engine::Routine GDPRCompliance::PanelAnimatorOut(engine::Ref<PanelAnim> panel) {
+    if (!panel) co_return;
+    panel->playOut();
+    co_await engine::wait::seconds(panelOutWait);
+    if (panel) panel->gameObject().setActive(false);
+}
+
+void GDPRCompliance::OpenURL(const std::string& url) {
+    platform::Os::openAddress(url);
+}

@@ -1,0 +1,7 @@
+#include "game/consent/privacy_controller.h"
+
+#include "engine/core/log.h"
+
+void PrivacyController::OnOptOutStatus(bool optOut) {
+    if (optOut) engine::Log::info("Player has opted-out of personal data collection.");
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The level panel of the chosen mode: as many level buttons as the mode has levels, page
+// buttons for the two larger modes, and the page that holds the player's progress. Each
+// level button shows its level open or locked from "LevelPassed" + mode.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "game/menu/mode_status.h"
+
+#include "platform/panel_anim/panel_anim.h"
+#include <vector>
+
+class LevelPanelStatus : public engine::Cloneable<LevelPanelStatus> {
+public:
+    engine::Ref<PanelAnim> panel1, panel2, panel3;
+    int levelNumber = 0;
+    int modeNumber = 0; // not used
+    std::vector<engine::Ref<engine::GameObject>> levelsButtons;
+    std::vector<engine::Ref<engine::GameObject>> backNextButtons;
+
+    static constexpr float kShowWait = 0.5f;
+    static constexpr float kHideWait = 1.0f;
+
+    void PanelActivator();
+    void PanelAnimIn(engine::Ref<PanelAnim> panel);
+    void PanelAnimOut(engine::Ref<PanelAnim> panel);
+    engine::Routine PanelAnimatorIn(engine::Ref<PanelAnim> panel);
+    engine::Routine PanelAnimatorOut(engine::Ref<PanelAnim> panel);
+    // Levels per mode: 10 in mode 0, 20 in mode 1, 15 in any other.
+    static int levelsOf(int mode);
+
+    void onEnable() override { PanelActivator(); }
+};
+
+class LevelStatus : public engine::Cloneable<LevelStatus> {
+public:
+    engine::Ref<engine::Button> levelButton;
+    engine::Ref<engine::GameObject> lockIcon, circle;
+    engine::Ref<engine::GameObject> BG, lightsIcons, borderIcons, upperBorder;
+    engine::Ref<engine::Text> levelName;
+    int levelNumber = 1;
+    glm::vec4 activeColor = rgba8(166, 33, 17, 255);
+    glm::vec4 inActiveColor = rgba8(125, 125, 125, 125);
+    int modeNumber = 0;
+
+    void onEnable() override;
+};
