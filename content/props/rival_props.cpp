@@ -57,6 +57,12 @@ void stripRiderOfPlayerParts(GameObject& bike) {
         destroy(*c);
 }
 
+void retag(GameObject& go) {
+    if (go.tag == "Player") go.tag = "tata";
+    for (auto* child : go.transform().children())
+        retag(child->gameObject());
+}
+
 PropRegistration g_opponent{
     {"opponent",
      {"start", "finish", "speed"},
@@ -75,6 +81,10 @@ PropRegistration g_opponent{
          auto* c = bike.getComponent<Motorcycle_Controller2>();
          c->forMobile = true;
          c->speed = number(o, "speed", 24.0f);
+         // Checkpoints, fuel and see-through obstacles wait for the player's bike only, and
+         // the player's rider brushing the rival is harmless ("tata"). The frame alone is
+         // "Oppo", so the rival's finish sees it once.
+         retag(bike);
          if (c->body) c->body->gameObject().tag = "Oppo";
          bike.addComponent<OpponentRider>();
 

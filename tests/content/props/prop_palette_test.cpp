@@ -152,3 +152,30 @@ TEST_F(ShippedLevelScene, EachLevelStartsLeftOfItsFinishWithItsGatesAndMusic) {
 }
 
 } // namespace
+
+namespace {
+
+// The rival of "Rival in the Clouds" rides the level on its own and wins when the player
+// stays put; its panel shows and the player's bike stops taking input.
+TEST_F(ShippedLevelScene, TheRivalWinsAgainstAPlayerWhoStaysAtTheStart) {
+    platform::PrefStore::setInt(SaveKeys::Mode, 1);
+    platform::PrefStore::setInt(SaveKeys::Level, 3);
+    platform::PrefStore::setString(SaveKeys::PlayerCar, "Moto1");
+    Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
+    engine.loadScene(kLevelSceneIndex);
+    GameObject* panel = nullptr;
+    for (int f = 0; f < 60 * 60 && !(panel && panel->activeSelf()); ++f) {
+        engine.frame();
+        panel = findByPath("SkyLevel03/PropHud/RivalWonPanel");
+    }
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(Log::contains("faillllllllll"));
+    EXPECT_FALSE(Motorcycle_Controller::isControllable);
+    Transform* finish =
+        findByPath("SkyLevel03/Finish") ? &findByPath("SkyLevel03/Finish")->transform() : nullptr;
+    ASSERT_TRUE(finish);
+    EXPECT_FALSE(finish->gameObject().activeSelf()) << "the player's finish no longer counts";
+}
+
+} // namespace
