@@ -126,12 +126,12 @@ void wheelie(Engine& e, Tuning t, FeelFigures& out) {
 }
 
 void kicker(Engine& e, Tuning t, bool holdBack, FeelFigures& out) {
-    TrackSpec spec;
-    spec.kicker = true;
-    spec.kickerX = 90.0f;
-    Lab lab(e, t, spec, t.bike);
+    TrackSpec layout;
+    layout.kicker = true;
+    layout.kickerX = 90.0f;
+    Lab lab(e, t, layout, t.bike);
     lab.setAxes(1.0f, 0.0f);
-    const float top = kickerTopX(spec);
+    const float top = kickerTopX(layout);
     // The rider pulls back as the front wheel leaves the lip; times count from the moment
     // the rear wheel leaves it.
     if (lab.runUntil(20.0, [&] { return lab.bike().frontWheel->transform().position().x > top; }) < 0) return;

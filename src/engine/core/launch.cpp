@@ -59,7 +59,7 @@ const CommonOption kCommon[] = {
 
 } // namespace
 
-void CommandLine::addOption(OptionSpec spec) { opts().push_back(std::move(spec)); }
+void CommandLine::addOption(OptionSpec option) { opts().push_back(std::move(option)); }
 void CommandLine::addStartupStep(StartupStep step) { steps().push_back(std::move(step)); }
 void CommandLine::addSubcommand(Subcommand cmd) { subs().push_back(std::move(cmd)); }
 const std::vector<OptionSpec>& CommandLine::options() { return opts(); }
@@ -153,10 +153,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, LaunchOptions& o, 
         } else if (a == "--help" || a == "--version") {
             o.extra[a] = "";
         } else {
-            const OptionSpec* spec = nullptr;
+            const OptionSpec* found = nullptr;
             for (const auto& s : opts())
-                if (s.name == a) spec = &s;
-            if (!spec) {
+                if (s.name == a) found = &s;
+            if (!found) {
                 if (rest && a.rfind("--", 0) != 0) {
                     rest->push_back(args[i]);
                     continue;
@@ -164,14 +164,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, LaunchOptions& o, 
                 error = "unknown option '" + a + "' (see --help)";
                 return false;
             }
-            if (!spec->valueName.empty()) {
+            if (!found->valueName.empty()) {
                 if (!value(v)) return false;
             } else if (hasInline) {
                 error = a + " takes no value";
                 return false;
             }
-            if (spec->validate) {
-                if (auto e = spec->validate(v); !e.empty()) {
+            if (found->validate) {
+                if (auto e = found->validate(v); !e.empty()) {
                     error = a + ": " + e;
                     return false;
                 }

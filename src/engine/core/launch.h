@@ -55,7 +55,7 @@ struct Subcommand {
 
 class CommandLine {
 public:
-    static void addOption(OptionSpec spec);
+    static void addOption(OptionSpec option);
     static void addStartupStep(StartupStep step);
     static void addSubcommand(Subcommand cmd);
     static const std::vector<OptionSpec>& options();

@@ -99,9 +99,9 @@ void main() {
         float sh = ndl > 0.0 ? shadowFactor(n, l) : 1.0;
         vec3 v = normalize(uCameraPos - vWorld);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * 0.6 * step(0.0, ndl);
+        float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * 0.6 * step(0.0, ndl);
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        col = base.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * spec * sh;
+        col = base.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * specular * sh;
     }
     col += uEmission;
     if (uFog != 0) {
