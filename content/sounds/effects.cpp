@@ -8,13 +8,6 @@ using namespace sounds;
 
 namespace {
 
-SynthLayer layer(Waveform wave, double gain) {
-    SynthLayer l;
-    l.wave = wave;
-    l.gain = gain;
-    return l;
-}
-
 SynthNote note(double start, double length, double hz, double hzEnd = 0.0, double velocity = 1.0) {
     return SynthNote{start, length, hz, hzEnd, velocity};
 }

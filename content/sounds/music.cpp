@@ -8,23 +8,10 @@ using namespace sounds;
 
 namespace {
 
-SynthLayer layer(Waveform wave, double gain, double pan = 0.0) {
-    SynthLayer l;
-    l.wave = wave;
-    l.gain = gain;
-    l.pan = pan;
-    return l;
-}
-
 // Relaxed and warm: C, A minor, F, G at 96 beats a minute, four bars.
 SoundRecipeRegistration g_menuMusic{[] {
     const double bpm = 96;
-    SynthRecipe r;
-    r.name = "music_menu";
-    r.channels = 2;
-    r.loop = true;
-    r.length = 16 * 60.0 / bpm;
-    r.echo = {0.75 * 60.0 / bpm, 0.3, 0.18};
+    SynthRecipe r = musicLoop("music_menu", bpm, 16, 0.75, 0.3, 0.18);
 
     auto pad = layer(Waveform::Triangle, 0.2);
     pad.notes = pattern("C4+E4+G4 - - - A3+C4+E4 - - - F3+A3+C4 - - - G3+B3+D4 - - -", bpm, 1, 0.95);
@@ -68,12 +55,7 @@ SoundRecipeRegistration g_menuMusic{[] {
 // Driving: A minor, F, C, G at 124 beats a minute, eight bars with drums.
 SoundRecipeRegistration g_levelMusic{[] {
     const double bpm = 124;
-    SynthRecipe r;
-    r.name = "music_level";
-    r.channels = 2;
-    r.loop = true;
-    r.length = 32 * 60.0 / bpm;
-    r.echo = {0.5 * 60.0 / bpm, 0.25, 0.12};
+    SynthRecipe r = musicLoop("music_level", bpm, 32, 0.5, 0.25, 0.12);
 
     auto kick = layer(Waveform::Sine, 0.75);
     kick.notes = hits(beatsEvery(1, 0, 32), bpm, 0.12, 150, 45);

@@ -6,6 +6,25 @@ using namespace engine;
 
 namespace sounds {
 
+SynthLayer layer(Waveform wave, double gain, double pan) {
+    SynthLayer l;
+    l.wave = wave;
+    l.gain = gain;
+    l.pan = pan;
+    return l;
+}
+
+SynthRecipe musicLoop(const std::string& name, double bpm, int beats, double echoBeats, double echoFeedback,
+                      double echoMix) {
+    SynthRecipe r;
+    r.name = name;
+    r.channels = 2;
+    r.loop = true;
+    r.length = beats * 60.0 / bpm;
+    r.echo = {echoBeats * 60.0 / bpm, echoFeedback, echoMix};
+    return r;
+}
+
 std::vector<SynthNote> pattern(const std::string& steps, double bpm, double stepBeats, double gate,
                                double startBeat, double velocity) {
     const double beat = 60.0 / bpm;

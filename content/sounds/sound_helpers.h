@@ -20,6 +20,12 @@ std::vector<engine::SynthNote> hits(const std::vector<double>& beats, double bpm
 // Every beat from first to last (exclusive) in steps of `every`.
 std::vector<double> beatsEvery(double every, double first, double last);
 
+// A layer of one waveform at a gain, placed left (-1) to right (+1).
+engine::SynthLayer layer(engine::Waveform wave, double gain, double pan = 0.0);
+// A stereo music loop `beats` long at `bpm`, with an echo `echoBeats` behind.
+engine::SynthRecipe musicLoop(const std::string& name, double bpm, int beats, double echoBeats,
+                              double echoFeedback, double echoMix);
+
 engine::Envelope adsr(double attack, double decay, double sustain, double release);
 engine::SynthFilter lowPass(double cutoff, double cutoffEnd = 0.0, double q = 0.707);
 engine::SynthFilter highPass(double cutoff, double q = 0.707);

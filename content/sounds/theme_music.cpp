@@ -8,23 +8,10 @@ using namespace sounds;
 
 namespace {
 
-SynthLayer layer(Waveform wave, double gain, double pan = 0.0) {
-    SynthLayer l;
-    l.wave = wave;
-    l.gain = gain;
-    l.pan = pan;
-    return l;
-}
-
 // Airy and bright: D major, B minor, G, A at 112 beats a minute, bells over a soft pulse.
 SoundRecipeRegistration g_skyMusic{[] {
     const double bpm = 112;
-    SynthRecipe r;
-    r.name = "music_sky";
-    r.channels = 2;
-    r.loop = true;
-    r.length = 32 * 60.0 / bpm;
-    r.echo = {0.75 * 60.0 / bpm, 0.35, 0.2};
+    SynthRecipe r = musicLoop("music_sky", bpm, 32, 0.75, 0.35, 0.2);
 
     auto kick = layer(Waveform::Sine, 0.55);
     kick.notes = hits(beatsEvery(2, 0, 32), bpm, 0.14, 130, 48);
@@ -64,12 +51,7 @@ SoundRecipeRegistration g_skyMusic{[] {
 // Street beat: E minor, C, D, B minor at 132 beats a minute, with a syncopated bass.
 SoundRecipeRegistration g_cityMusic{[] {
     const double bpm = 132;
-    SynthRecipe r;
-    r.name = "music_city";
-    r.channels = 2;
-    r.loop = true;
-    r.length = 32 * 60.0 / bpm;
-    r.echo = {0.375 * 60.0 / bpm, 0.2, 0.1};
+    SynthRecipe r = musicLoop("music_city", bpm, 32, 0.375, 0.2, 0.1);
 
     auto kick = layer(Waveform::Sine, 0.8);
     kick.notes = hits(beatsEvery(1, 0, 32), bpm, 0.11, 160, 42);
