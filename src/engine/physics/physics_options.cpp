@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-OptionRegistration debugOption{{"--physics-debug", "", "Draw collider outlines over the scene", nullptr}};
+OptionRegistration debugOption{{"--physics-debug", "", "draw collider outlines over the scene", nullptr}};
 
 StartupRegistration debugStep{{"physics-debug", 0, [](Engine& e, const LaunchOptions& o) {
                                    if (auto* w = e.subsystem<PhysicsWorld>(); w && o.has("--physics-debug"))

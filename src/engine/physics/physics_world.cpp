@@ -62,6 +62,14 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorldImpl>(engine)) {
     // Moving bodies are drawn between their last two simulated poses, so a 50 Hz simulation
     // looks smooth at any frame rate. Kinematic bodies are drawn where their transform is.
+    // The collider view (--physics-debug) is drawn by the renderer over the scene.
+    if (!RenderHooks::debugLines)
+        RenderHooks::debugLines = [] {
+            std::vector<RenderHooks::Line> out;
+            if (!Engine::exists() || !Engine::current().subsystem<PhysicsWorld>() || !Physics::debugView()) return out;
+            for (const DebugLine& l : Physics::debugLines()) out.push_back({l.from, l.to, l.color});
+            return out;
+        };
     if (!RenderHooks::renderPose)
         RenderHooks::renderPose = [](const GameObject& go, glm::vec3& position, glm::quat& rotation) {
             const Rigidbody* rb = go.getComponent<Rigidbody>();

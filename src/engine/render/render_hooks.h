@@ -26,6 +26,14 @@ struct RenderHooks {
     // between steps; returning false keeps the transform's own pose. Children of a posed
     // object follow it.
     static inline std::function<bool(const GameObject&, glm::vec3& position, glm::quat& rotation)> renderPose;
+    // World-space line segments drawn over the scene, without depth test (the physics
+    // collider view). Empty when nothing asks for them.
+    struct Line {
+        glm::vec3 from{0.0f};
+        glm::vec3 to{0.0f};
+        glm::vec3 color{1.0f};
+    };
+    static inline std::function<std::vector<Line>()> debugLines;
 };
 
 } // namespace engine

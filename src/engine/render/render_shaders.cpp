@@ -220,6 +220,23 @@ void main() {
 }
 )";
 
+const char* lineVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aColor;
+uniform mat4 uViewProj;
+out vec3 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* lineFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
 const char* textVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec4 aColor;

@@ -109,7 +109,8 @@ bool Renderer::initGl() {
                  {&depthProg_, shaders::depthVertex, shaders::depthFragment, "shadow"},
                  {&skyProg_, shaders::skyVertex, shaders::skyFragment, "sky"},
                  {&particleProg_, shaders::particleVertex, shaders::particleFragment, "particle"},
-                 {&textProg_, shaders::textVertex, shaders::textFragment, "text"}};
+                 {&textProg_, shaders::textVertex, shaders::textFragment, "text"},
+                 {&lineProg_, shaders::lineVertex, shaders::lineFragment, "line"}};
     for (auto& p : progs) {
         *p.prog = gl::compileProgram(p.vs, p.fs, error);
         if (!*p.prog) {
@@ -138,6 +139,15 @@ bool Renderer::initGl() {
     glGenVertexArrays(1, &textVao_);
     glGenBuffers(1, &textVbo_);
     glGenBuffers(1, &textIbo_);
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     glReady_ = true;
     return true;
@@ -151,11 +161,11 @@ void Renderer::releaseGl() {
         glDeleteBuffers(1, &m.ibo);
     }
     meshes_.clear();
-    for (GLuint p : {litProg_, depthProg_, skyProg_, particleProg_, textProg_})
+    for (GLuint p : {litProg_, depthProg_, skyProg_, particleProg_, textProg_, lineProg_})
         glDeleteProgram(p);
-    for (GLuint v : {emptyVao_, particleVao_, textVao_})
+    for (GLuint v : {emptyVao_, particleVao_, textVao_, lineVao_})
         glDeleteVertexArrays(1, &v);
-    for (GLuint b : {particleVbo_, particleIbo_, textVbo_, textIbo_})
+    for (GLuint b : {particleVbo_, particleIbo_, textVbo_, textIbo_, lineVbo_})
         glDeleteBuffers(1, &b);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
@@ -482,6 +492,7 @@ void Renderer::drawCamera(Camera& cam) {
     if (cam.clearFlags == CameraClear::Skybox) drawSky(view, proj);
     drawItems(transparent, cam, viewProj);
     drawParticles(cam, viewProj);
+    drawDebugLines(viewProj);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -569,6 +580,27 @@ void Renderer::drawSky(const glm::mat4& view, const glm::mat4& proj) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+}
+
+void Renderer::drawDebugLines(const glm::mat4& viewProj) {
+    if (!RenderHooks::debugLines) return;
+    const std::vector<RenderHooks::Line> lines = RenderHooks::debugLines();
+    if (lines.empty()) return;
+    std::vector<float> data;
+    data.reserve(lines.size() * 12);
+    for (const auto& l : lines)
+        for (const glm::vec3& p : {l.from, l.to})
+            data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b});
+    glUseProgram(lineProg_);
+    glUniformMatrix4fv(gl::uniform(lineProg_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glDisable(GL_DEPTH_TEST); // outlines show through the meshes they belong to
+    glDisable(GL_BLEND);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::drawParticles(Camera& cam, const glm::mat4& viewProj) {

@@ -83,6 +83,7 @@ private:
     void drawCamera(Camera& cam);
     void drawItems(const std::vector<DrawItem>& items, Camera& cam, const glm::mat4& viewProj);
     void drawSky(const glm::mat4& view, const glm::mat4& proj);
+    void drawDebugLines(const glm::mat4& viewProj);
     void drawParticles(Camera& cam, const glm::mat4& viewProj);
     void drawOverlay(glm::ivec2 size);
     void applyBlend(const Material& m);
@@ -91,7 +92,8 @@ private:
     bool drawing_ = false;
     bool glReady_ = false;
     bool glFailed_ = false;
-    GLuint litProg_ = 0, depthProg_ = 0, skyProg_ = 0, particleProg_ = 0, textProg_ = 0;
+    GLuint litProg_ = 0, depthProg_ = 0, skyProg_ = 0, particleProg_ = 0, textProg_ = 0, lineProg_ = 0;
+    GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0, textVao_ = 0, textVbo_ = 0,
            textIbo_ = 0;
     std::size_t particleCapacity_ = 0;
