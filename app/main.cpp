@@ -1,6 +1,7 @@
 // flipride: reads the command line, picks a backend, runs the loop.
 #include "engine/backend/backend.h"
 #include "engine/backend/window_factory.h"
+#include "engine/backend/window_size.h"
 #include "engine/core/engine.h"
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
@@ -22,7 +23,9 @@ int fail(const std::string& message) {
     return 2;
 }
 
-bool isNumber(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+bool isNumber(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
 
 } // namespace
 
@@ -67,7 +70,9 @@ int main(int argc, char** argv) {
         backend = WindowFactory::create(options, error);
         if (!backend) return fail(error);
     } else {
-        backend = std::make_unique<HeadlessBackend>(options.dt);
+        auto headless = std::make_unique<HeadlessBackend>(options.dt);
+        headless->setDrawableSize(windowSize(options));
+        backend = std::move(headless);
     }
     Engine engine(std::move(backend));
 

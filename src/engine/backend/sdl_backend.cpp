@@ -2,6 +2,7 @@
 #include "engine/input/sdl_input.h"
 
 #include "engine/backend/window_factory.h"
+#include "engine/backend/window_size.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -30,16 +31,6 @@ int mouseButton(Uint8 b) {
 }
 
 } // namespace
-
-bool parseWindowSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2) return false;
-    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
-    width = w;
-    height = h;
-    return true;
-}
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::string& error) {
     if (!g_sdlStarted) {
@@ -165,12 +156,6 @@ void SdlBackend::setFullscreen(bool on) {
 
 namespace {
 
-const OptionRegistration windowOption{
-    {"--window", "WxH", "window size in pixels (default 1280x720)", [](const std::string& v) {
-         int w, h;
-         return parseWindowSize(v, w, h) ? std::string()
-                                         : "--window wants WIDTHxHEIGHT, for example 1280x720";
-     }}};
 const OptionRegistration glesOption{{"--gles", "", "draw with an OpenGL ES 3.0 context", nullptr}};
 
 struct RegisterFactory {
@@ -178,7 +163,9 @@ struct RegisterFactory {
         WindowFactory::create = [](const LaunchOptions& launch,
                                    std::string& error) -> std::unique_ptr<Backend> {
             WindowOptions o;
-            if (launch.has("--window")) parseWindowSize(launch.get("--window"), o.width, o.height);
+            const glm::ivec2 size = windowSize(launch);
+            o.width = size.x;
+            o.height = size.y;
             o.gles = launch.has("--gles");
             return SdlBackend::create(o, error);
         };

@@ -51,7 +51,4 @@ private:
     Uint64 last_ = 0;
 };
 
-// "1280x720" -> {1280, 720}; false for anything else.
-bool parseWindowSize(const std::string& text, int& width, int& height);
-
 } // namespace engine

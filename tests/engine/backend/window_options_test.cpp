@@ -1,6 +1,6 @@
-// The window size option and the window factory registration.
-#include "engine/backend/sdl_backend.h"
+// The window size option (windowed and headless) and the window factory registration.
 #include "engine/backend/window_factory.h"
+#include "engine/backend/window_size.h"
 #include "engine/core/launch.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,22 @@ TEST(WindowOptions, CommandLineKnowsWindowAndGles) {
     EXPECT_FALSE(CommandLine::parse({"--window", "big"}, bad, error));
     EXPECT_NE(error.find("WIDTHxHEIGHT"), std::string::npos) << error;
     EXPECT_TRUE(static_cast<bool>(WindowFactory::create));
+}
+
+TEST(WindowOptions, WindowSizeComesFromTheOptionOrTheDefault) {
+    const struct {
+        std::vector<std::string> args;
+        glm::ivec2 size;
+    } cases[] = {{{}, {1280, 720}},
+                 {{"--headless"}, {1280, 720}},
+                 {{"--headless", "--window", "800x600"}, {800, 600}},
+                 {{"--window", "2520x1080"}, {2520, 1080}}};
+    for (const auto& c : cases) {
+        LaunchOptions o;
+        std::string error;
+        ASSERT_TRUE(CommandLine::parse(c.args, o, error)) << error;
+        EXPECT_EQ(windowSize(o), c.size) << (c.args.empty() ? "" : c.args.back());
+    }
 }
 
 } // namespace
