@@ -28,11 +28,12 @@ Text& statChip(Transform& parent, const std::string& name, float y, const std::s
     auto& c = labelAt("Caption", chip.transform(), {0.0f, 0.5f}, {60, 0}, {100, 36}, caption, 20.0f, true,
                       colours::soft);
     c.alignment = Text::HAlign::Left;
-    auto& v = labelAt("Value", chip.transform(), {1.0f, 0.5f}, {unit.empty() ? -44.0f : -56.0f, 0}, {80, 40},
+    auto& v = labelAt("Value", chip.transform(), {1.0f, 0.5f}, {unit.empty() ? -44.0f : -72.0f, 0}, {80, 40},
                       "00", 30.0f, true);
     v.alignment = Text::HAlign::Right;
+    // The unit sits right of the digits, clear of them.
     if (!unit.empty())
-        labelAt("Unit", chip.transform(), {1.0f, 0.5f}, {-16, -2}, {20, 30}, unit, 20.0f, false,
+        labelAt("Unit", chip.transform(), {1.0f, 0.5f}, {-18, -2}, {20, 30}, unit, 20.0f, false,
                 colours::soft);
     return v;
 }

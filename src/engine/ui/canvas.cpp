@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_covers.h"
 #include "engine/ui/ui_group.h"
 
 #include <algorithm>
@@ -56,7 +57,20 @@ void layout(GameObject& go, glm::vec2 pmin, glm::vec2 pmax, Frame frame, UiNode 
 } // namespace
 
 float Canvas::scaleFactor(glm::ivec2 d) {
-    return std::max(1e-4f, std::min(float(d.x) / referenceSize.x, float(d.y) / referenceSize.y));
+    return scaleFactor(glm::vec2(d));
+}
+
+float Canvas::scaleFactor(glm::vec2 area) {
+    return std::max(1e-4f, std::min(area.x / referenceSize.x, area.y / referenceSize.y));
+}
+
+CanvasFrame UiLayout::frame(glm::ivec2 drawable) {
+    const ScreenRect safe = ScreenCovers::safeArea(drawable);
+    CanvasFrame f;
+    f.min = safe.min;
+    f.max = safe.max;
+    f.scale = Canvas::scaleFactor(safe.size());
+    return f;
 }
 
 glm::ivec2 UiLayout::drawableSize() {
@@ -79,17 +93,21 @@ std::vector<UiNode> UiLayout::collect(glm::ivec2 drawable) {
     });
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    const float s = Canvas::scaleFactor(drawable);
-    const glm::vec2 size = glm::vec2(drawable) / s;
+    // Panels live in the safe area: the band that banners leave free, with the anchored
+    // edges moved in and the scale shrunk to fit it.
+    const CanvasFrame area = frame(drawable);
+    const float s = area.scale;
+    const glm::vec2 size = (area.max - area.min) / s;
     for (Canvas* c : roots) {
         Frame f;
+        f.origin = area.min;
         f.scale = glm::vec2(s);
         UiNode root;
-        // The canvas itself fills the drawable; its own rect settings do not apply.
+        // The canvas itself fills the safe area; its own rect settings do not apply.
         GameObject& go = c->gameObject();
         root.object = &go;
-        root.min = {0, 0};
-        root.max = glm::vec2(drawable);
+        root.min = area.min;
+        root.max = area.max;
         root.scale = s;
         if (auto* g = go.getComponent<UiGroup>(); g && g->enabled()) {
             root.alpha = g->alpha;

@@ -44,7 +44,9 @@ void Dropdown::show() {
     UiNode me;
     if (!canvas || !UiLayout::nodeOf(gameObject(), me)) return;
     Transform& root = canvas->gameObject().transform();
-    const float s = Canvas::scaleFactor(UiLayout::drawableSize());
+    const CanvasFrame area = UiLayout::frame(UiLayout::drawableSize());
+    const float s = area.scale;
+    const glm::vec2 lo = area.toReference(me.min), hi = area.toReference(me.max);
 
     GameObject& blocker = createObject("Blocker", &root);
     blocker.addComponent<RectTransform>().stretch();
@@ -63,9 +65,9 @@ void Dropdown::show() {
     rt.anchorMin = rt.anchorMax = {0, 0};
     rt.sizeDelta = {w, h};
     // Under the caption, or above it when the screen ends first.
-    const bool above = me.min.y / s - h < 0.0f;
+    const bool above = lo.y - h < 0.0f;
     rt.pivot = {0, above ? 0.0f : 1.0f};
-    rt.anchoredPosition = {me.min.x / s, (above ? me.max.y : me.min.y) / s};
+    rt.anchoredPosition = {lo.x, above ? hi.y : lo.y};
     auto& bg = list.addComponent<Image>();
     bg.shape = Image::Shape::RoundedRect;
     bg.cornerRadius = 8;

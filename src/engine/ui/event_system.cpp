@@ -5,10 +5,12 @@
 #include "engine/input/input.h"
 #include "engine/script/scenario.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/screen_covers.h"
 #include "engine/ui/text.h"
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -21,6 +23,13 @@ const UiNode* nodeFor(const std::vector<UiNode>& nodes, const GameObject* go) {
 
 std::string quoted(const GameObject& go) {
     return "\"" + go.path() + "\"";
+}
+
+// The name of the cover (a banner) at a pixel, if one is there.
+std::optional<std::string> coverAt(glm::vec2 pos) {
+    for (const ScreenCover& c : ScreenCovers::at(UiLayout::drawableSize()))
+        if (pos.x >= c.min.x && pos.x <= c.max.x && pos.y >= c.min.y && pos.y <= c.max.y) return c.name;
+    return std::nullopt;
 }
 
 } // namespace
@@ -62,6 +71,8 @@ void EventSystem::pointerBegan(int id, glm::vec2 pos, const std::vector<UiNode>&
     const UiNode* node = nullptr;
     Selectable* s = handlerAt(nodes, pos, &node);
     presses_[id] = {};
+    // A banner takes the taps that land on it; the widget under it never hears them.
+    if (coverAt(pos)) return;
     if (!s || !node || !s->isInteractable()) return;
     presses_[id].target = s;
     ++s->pressCount;
@@ -269,6 +280,10 @@ bool EventSystem::click(GameObject& target, std::string& why) {
         return false;
     }
     const glm::vec2 at = node->center();
+    if (auto cover = coverAt(at)) {
+        why = "expected " + quoted(target) + " to be clickable, found it under the " + *cover;
+        return false;
+    }
     const int hit = raycast(nodes, at);
     Selectable* h = handlerAt(nodes, at);
     if (h != s) {

@@ -5,6 +5,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
 
 #include <SDL2/SDL_video.h>
 #include <algorithm>
@@ -137,37 +138,16 @@ void image(std::vector<UiVertex>& out, const Image& img, const UiNode& n) {
 
 void textRun(std::vector<UiVertex>& out, const Text& t, const UiNode& n, glm::vec2 offset, glm::vec4 col,
              float edgeDrop) {
-    const Font& font = Font::get(t.bold);
-    if (!font.ok() || t.text.empty() || col.a <= 0) return;
-    const float px = t.fontSize * n.scale;
-    if (px <= 0.5f) return;
-    const float width = n.max.x - n.min.x;
-    const auto lines = font.layout(t.text, t.wrap ? width / px : 0.0f);
-    const float lh = font.lineHeight() * t.lineSpacing;
-    const float blockH = (float(lines.size() - 1) * lh + font.ascent() - font.descent()) * px;
-    float top = n.max.y;
-    if (t.verticalAlignment == Text::VAlign::Middle) top = n.center().y + blockH * 0.5f;
-    if (t.verticalAlignment == Text::VAlign::Bottom) top = n.min.y + blockH;
-    const float r = px / Font::bakeSize;
+    if (col.a <= 0 || t.fontSize * n.scale <= 0.5f) return;
+    const float r = t.fontSize * n.scale / Font::bakeSize;
     const float perPixel = (128.0f / Font::sdfPadding) / 255.0f / r; // SDF change per screen pixel
     const float smooth = std::clamp(perPixel * 0.7f, 0.01f, 0.25f);
     const float edge = std::clamp(0.5f - edgeDrop * perPixel, 0.05f, 0.5f);
     const glm::vec4 params{t.bold ? 3.0f : 2.0f, edge, smooth, 1.0f};
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float baseline = top - font.ascent() * px - float(i) * lh * px + offset.y;
-        float x0 = n.min.x;
-        if (t.alignment == Text::HAlign::Center) x0 = n.center().x - lines[i].width * px * 0.5f;
-        if (t.alignment == Text::HAlign::Right) x0 = n.max.x - lines[i].width * px;
-        x0 += offset.x;
-        for (const auto& g : lines[i].glyphs) {
-            const GlyphInfo& gi = font.glyph(g.codepoint);
-            if (gi.size.x <= 0) continue;
-            const float gx = x0 + g.pen.x * px + gi.offset.x * r;
-            const float gy = baseline - gi.offset.y * r;
-            quad(out, {gx, gy - gi.size.y * r}, {gx + gi.size.x * r, gy}, {gi.uv0.x, gi.uv1.y},
-                 {gi.uv1.x, gi.uv0.y}, col, params);
-        }
-    }
+    placeGlyphs(t, n, offset, [&](const PlacedGlyph& g) {
+        quad(out, g.min, g.max, {g.glyph->uv0.x, g.glyph->uv1.y}, {g.glyph->uv1.x, g.glyph->uv0.y}, col,
+             params);
+    });
 }
 
 void text(std::vector<UiVertex>& out, const Text& t, const UiNode& n) {

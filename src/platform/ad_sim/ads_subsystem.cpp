@@ -7,6 +7,7 @@
 #include "engine/core/report.h"
 #include "engine/script/scenario.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/screen_covers.h"
 #include "platform/ad_network_a/ad_network_a.h"
 #include "platform/ad_network_b/ad_network_b.h"
 #include "platform/ad_sim/ad_sim.h"
@@ -30,6 +31,14 @@ public:
         resetAll();
         // The shown ad takes every click: the UI below it gets none.
         engine::EventSystem::pointerBlocked = [] { return AdSim::get().showing(); };
+        // Banners take their own taps: the UI lays itself out beside them.
+        engine::ScreenCovers::provider = [](glm::ivec2 drawable) {
+            std::vector<engine::ScreenCover> covers;
+            for (const BannerState& b : AdSim::get().banners(drawable))
+                covers.push_back({std::string(adNetworkName(b.network)) + " banner " + b.adUnitId, b.rect.min,
+                                  b.rect.max});
+            return covers;
+        };
     }
     void frameBegin() override { AdSim::get().frame(); }
     // Clicks are read late so that input fed by any part of the frame (window, scripts) counts.
@@ -40,6 +49,7 @@ public:
     void shutdown() override {
         resetAll();
         engine::EventSystem::pointerBlocked = nullptr;
+        engine::ScreenCovers::provider = nullptr;
     }
 };
 

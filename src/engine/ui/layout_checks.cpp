@@ -1,0 +1,79 @@
+#include "engine/ui/layout_checks.h"
+
+#include "engine/core/transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+
+bool takesClicks(const UiNode& n) {
+    if (!n.interactable || !n.blocksRaycasts) return false;
+    for (auto* s : n.object->getComponents<Selectable>())
+        if (s->enabled() && s->isInteractable()) return true;
+    return false;
+}
+
+// The child of a root canvas that holds `go` (the canvas itself for the canvas).
+const GameObject* panelOf(const GameObject& go) {
+    const GameObject* at = &go;
+    while (Transform* p = at->transform().parent()) {
+        const GameObject& parent = p->gameObject();
+        if (parent.getComponent<Canvas>() &&
+            !(parent.transform().parent() &&
+              parent.transform().parent()->gameObject().getComponentInParent<Canvas>()))
+            return at;
+        at = &parent;
+    }
+    return at;
+}
+
+} // namespace
+
+std::vector<CoveredWidget> coveredWidgets(const std::vector<UiNode>& nodes,
+                                          const std::vector<ScreenCover>& covers) {
+    std::vector<CoveredWidget> out;
+    if (covers.empty()) return out;
+    for (const UiNode& n : nodes) {
+        if (!takesClicks(n)) continue;
+        const ScreenRect r{n.min, n.max};
+        for (const ScreenCover& c : covers)
+            if (r.meets(c.min, c.max)) {
+                out.push_back({n.object->path(), c.name, r});
+                break;
+            }
+    }
+    return out;
+}
+
+std::vector<TextClash> overlappingTexts(const std::vector<UiNode>& nodes) {
+    struct Inked {
+        const GameObject* object;
+        std::vector<ScreenRect> lines;
+    };
+    std::map<const GameObject*, std::vector<Inked>> byPanel;
+    for (const UiNode& n : nodes) {
+        if (n.alpha <= 0.0f) continue;
+        for (auto* t : n.object->getComponents<Text>()) {
+            if (!t->enabled() || t->color.a * t->tint.a <= 0.0f) continue;
+            auto lines = textLineBoxes(*t, n);
+            if (!lines.empty()) byPanel[panelOf(*n.object)].push_back({n.object, std::move(lines)});
+        }
+    }
+    std::vector<TextClash> out;
+    for (const auto& [panel, texts] : byPanel)
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                bool clash = false;
+                for (const ScreenRect& a : texts[i].lines)
+                    for (const ScreenRect& b : texts[j].lines)
+                        clash = clash || ScreenRect{a.min + 1.0f, a.max - 1.0f}.meets(b.min, b.max);
+                if (clash) out.push_back({texts[i].object->path(), texts[j].object->path()});
+            }
+    return out;
+}
+
+} // namespace engine

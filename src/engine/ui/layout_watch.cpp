@@ -1,0 +1,68 @@
+#include "engine/ui/layout_watch.h"
+
+#include "engine/core/report.h"
+#include "engine/script/scenario.h"
+
+namespace engine {
+namespace {
+
+// expect texts apart: no two texts of one panel are drawn over each other right now.
+struct Commands {
+    Commands() {
+        ScenarioRunner::registerCommand(
+            "expect texts", [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
+                if (c.words.size() != 3 || c.words[2] != "apart") {
+                    why = "expected expect texts apart, found " + c.text;
+                    return StepResult::Fail;
+                }
+                const auto clashes = overlappingTexts(UiLayout::collect(UiLayout::drawableSize()));
+                if (clashes.empty()) return StepResult::Done;
+                why = "expected no two texts of a panel over each other, found";
+                for (const auto& t : clashes)
+                    why += " \"" + t.first + "\" over \"" + t.second + "\";";
+                why.pop_back();
+                return StepResult::Fail;
+            });
+    }
+} g_commands;
+
+SubsystemRegistration g_watch{"layout watch", 350, [](Engine&) { return std::make_unique<LayoutWatch>(); }};
+
+} // namespace
+
+LayoutWatch::LayoutWatch() {
+    reportToken_ = Report::addProvider([this](nlohmann::json& r) {
+        const glm::ivec2 d = UiLayout::drawableSize();
+        r["ui"]["drawable"] = {d.x, d.y};
+        r["ui"]["bannerOverlaps"] = nlohmann::json::array();
+        for (const auto& o : overlaps_)
+            r["ui"]["bannerOverlaps"].push_back(o);
+    });
+}
+
+LayoutWatch::~LayoutWatch() {
+    Report::removeProvider(reportToken_);
+}
+
+LayoutWatch* LayoutWatch::current() {
+    return Engine::exists() ? Engine::current().subsystem<LayoutWatch>() : nullptr;
+}
+
+void LayoutWatch::lateUpdate() {
+    const glm::ivec2 drawable = UiLayout::drawableSize();
+    const auto covers = ScreenCovers::at(drawable);
+    if (covers.empty()) { // nothing to meet: no layout pass
+        lastFrame_.clear();
+        return;
+    }
+    auto now = coveredWidgets(UiLayout::collect(drawable), covers);
+    for (const auto& c : now)
+        for (const auto& before : lastFrame_)
+            if (before.widget == c.widget &&
+                glm::all(glm::lessThan(glm::abs(before.rect.min - c.rect.min), glm::vec2(0.5f))) &&
+                glm::all(glm::lessThan(glm::abs(before.rect.max - c.rect.max), glm::vec2(0.5f))))
+                overlaps_.insert(c.widget + " (under " + c.cover + ")");
+    lastFrame_ = std::move(now);
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Things drawn over the UI that take their own clicks, such as ad banners. The UI lays its
+// canvases out in the band the covers leave free (the safe area), and the overlap check
+// lists every widget that a cover still meets, so a tap never lands on an ad and a button at
+// once.
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScreenCover {
+    std::string name;               // "Kelvo banner flipride/banner-small"
+    glm::vec2 min{0.0f}, max{0.0f}; // pixels, origin bottom-left
+};
+
+// A pixel rectangle, origin bottom-left.
+struct ScreenRect {
+    glm::vec2 min{0.0f}, max{0.0f};
+    glm::vec2 size() const { return max - min; }
+    // True when the two share some area (touching edges do not count).
+    bool meets(glm::vec2 otherMin, glm::vec2 otherMax) const {
+        return min.x < otherMax.x && otherMin.x < max.x && min.y < otherMax.y && otherMin.y < max.y;
+    }
+};
+
+class ScreenCovers {
+public:
+    // Whoever draws covers (the ad networks) lists them here for a drawable of a size.
+    static inline std::function<std::vector<ScreenCover>(glm::ivec2 drawable)> provider;
+
+    static std::vector<ScreenCover> at(glm::ivec2 drawable);
+    // The full-width band of the drawable that no cover touches: each cover pushes in the
+    // edge it is closer to (a top banner lowers the top edge, a bottom or corner banner
+    // raises the bottom). Never less than a quarter of the height, so a broken setting
+    // cannot squeeze the UI to nothing.
+    static ScreenRect safeArea(glm::ivec2 drawable, const std::vector<ScreenCover>& covers);
+    static ScreenRect safeArea(glm::ivec2 drawable) { return safeArea(drawable, at(drawable)); }
+};
+
+} // namespace engine
