@@ -37,6 +37,9 @@ LayoutWatch::LayoutWatch() {
         r["ui"]["bannerOverlaps"] = nlohmann::json::array();
         for (const auto& o : overlaps_)
             r["ui"]["bannerOverlaps"].push_back(o);
+        r["ui"]["banners"] = nlohmann::json::array();
+        for (const auto& c : covers_)
+            r["ui"]["banners"].push_back(c);
     });
 }
 
@@ -55,6 +58,8 @@ void LayoutWatch::lateUpdate() {
         lastFrame_.clear();
         return;
     }
+    for (const auto& c : covers)
+        covers_.insert(c.name);
     auto now = coveredWidgets(UiLayout::collect(drawable), covers);
     for (const auto& c : now)
         for (const auto& before : lastFrame_)

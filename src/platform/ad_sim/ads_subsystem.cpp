@@ -19,6 +19,26 @@
 namespace platform {
 namespace {
 
+const char* anchorWord(ScreenAnchor a) {
+    switch (a) {
+    case ScreenAnchor::TopLeft:
+        return "top left";
+    case ScreenAnchor::TopCenter:
+        return "top";
+    case ScreenAnchor::TopRight:
+        return "top right";
+    case ScreenAnchor::BottomLeft:
+        return "bottom left";
+    case ScreenAnchor::BottomCenter:
+        return "bottom";
+    case ScreenAnchor::BottomRight:
+        return "bottom right";
+    case ScreenAnchor::Center:
+        return "centre";
+    }
+    return "";
+}
+
 void resetAll() {
     AdSim::get().reset();
     AdNetworkA::reset();
@@ -35,8 +55,9 @@ public:
         engine::ScreenCovers::provider = [](glm::ivec2 drawable) {
             std::vector<engine::ScreenCover> covers;
             for (const BannerState& b : AdSim::get().banners(drawable))
-                covers.push_back({std::string(adNetworkName(b.network)) + " banner " + b.adUnitId, b.rect.min,
-                                  b.rect.max});
+                covers.push_back({std::string(adNetworkName(b.network)) + " banner " + b.adUnitId +
+                                      " at the " + anchorWord(b.anchor),
+                                  b.rect.min, b.rect.max});
             return covers;
         };
     }
