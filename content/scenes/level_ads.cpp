@@ -13,19 +13,15 @@ using namespace levelui;
 
 namespace {
 
-// The first network's small banner would sit on the bottom controls and on the result
-// panels' buttons: it is hidden for as long as a level is up, and back in the menu.
+// The first network's small banner stays up through the level: the HUD, the touch controls
+// and the result panels are laid out in the band it leaves free.
 // The second network's banner loads (hidden) as the level starts: its show routine polls on
 // scaled time, which all but stops while paused, so it must be ready before the pause.
 class LevelBanners : public Cloneable<LevelBanners> {
 public:
     Ref<OrvexBannerAd> banner;
     void onStart() override {
-        if (AdsController::Instance) AdsController::Instance->HideSmallBanner();
         if (banner) banner->StartBannerAd();
-    }
-    void onDestroy() override {
-        if (AdsController::Instance) AdsController::Instance->ShowSmallBanner();
     }
 };
 

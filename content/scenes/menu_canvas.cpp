@@ -330,12 +330,13 @@ void garagePanel(Menu& m) {
     auto& title = labelAt("BikeName", t, {0.5f, 1}, {0, -130}, {400, 60}, "Moto1", 46, true, colours::white);
     title.effect = Text::Effect::Outline;
     title.gameObject().addComponent<ShownBikeName>();
-    labelAt("Hint", t, {0.5f, 1}, {0, -176}, {600, 30}, "Upgrades are kept for each bike", 20, false,
-            colours::soft);
 
-    GameObject& card = element("Stats", t, {0, 0}, {330, 200}, {600, 360});
+    // The tuning card carries its own hint, so nothing is written across the rider.
+    GameObject& card = element("Stats", t, {0, 0}, {330, 210}, {600, 380});
     box(card, {0.06f, 0.07f, 0.13f, 0.86f}, 26);
     labelAt("Title", card.transform(), {0.5f, 1}, {0, -34}, {540, 40}, "Tuning", 30, true, colours::gold);
+    labelAt("Hint", card.transform(), {0.5f, 0}, {0, 22}, {540, 26}, "Upgrades are kept for each bike", 18,
+            false, colours::soft);
     UIManager& ui = *m.ui;
     statRow(m, card.transform(), 0, "Speed", "Speed", ui.speedOfBikeSlider, ui.speedUpgradesIndicator,
             ui.speedUpgradesIndicator2, ui.CostspeedUpgradesIndicator, colours::orange);
@@ -356,7 +357,8 @@ void garagePanel(Menu& m) {
     menuButton(
         m, "ChangePlayerCar_Next", t, {0.5f, 0.5f}, {290, 90}, {84, 84}, "", colours::grey,
         [sc] { sc->ChangePlayerCar_Next(); }, Icon::Next);
-    LockMarks marks = lockMarks(t, {0.5f, 0.5f}, {0, 90}, 130);
+    // The padlock of a locked bike sits over its unlock button, clear of the rider.
+    LockMarks marks = lockMarks(t, {1, 0}, {-190, 196}, 100);
     marks.circle->setActive(false);
     marks.lock->setActive(false);
     ui.circle = marks.circle;
@@ -484,7 +486,8 @@ void levelPanel(Menu& m) {
     m.anim->levelPanel = panel.getComponent<PanelAnim>();
     m.ui->levelPanel = panel.getComponent<PanelAnim>();
     Transform& t = panel.transform();
-    GameObject& card = element("Card", t, {0.5f, 0.5f}, {0, -40}, {1000, 540});
+    // Narrow enough that the Back button above its corner stays clear of it.
+    GameObject& card = element("Card", t, {0.5f, 0.5f}, {0, -40}, {960, 540});
     box(card, {0.06f, 0.07f, 0.13f, 0.88f}, 28);
     auto& title = labelAt("ModeTitle", card.transform(), {0.5f, 1}, {0, -44}, {700, 56}, "Levels", 40, true);
     title.gameObject().addComponent<ModeTitle>();

@@ -64,10 +64,16 @@ void Dropdown::show() {
     auto& rt = list.addComponent<RectTransform>();
     rt.anchorMin = rt.anchorMax = {0, 0};
     rt.sizeDelta = {w, h};
-    // Under the caption, or above it when the screen ends first.
-    const bool above = lo.y - h < 0.0f;
-    rt.pivot = {0, above ? 0.0f : 1.0f};
-    rt.anchoredPosition = {lo.x, above ? hi.y : lo.y};
+    // Under the caption; when the canvas ends first, resting on its bottom edge over the
+    // caption (not over whatever is above it, such as the panel's title); above it only when
+    // even that does not fit.
+    rt.pivot = {0, 0};
+    if (lo.y - h >= 0.0f)
+        rt.anchoredPosition = {lo.x, lo.y - h};
+    else if (h <= hi.y)
+        rt.anchoredPosition = {lo.x, 0.0f};
+    else
+        rt.anchoredPosition = {lo.x, hi.y};
     auto& bg = list.addComponent<Image>();
     bg.shape = Image::Shape::RoundedRect;
     bg.cornerRadius = 8;

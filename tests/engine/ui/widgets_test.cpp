@@ -230,17 +230,41 @@ TEST_F(WidgetTest, SelectedSliderTakesLeftAndRightInsteadOfMoving) {
 namespace uitest {
 namespace {
 
-TEST_F(WidgetTest, DropdownNearTheBottomOpensUpwards) {
-    GameObject& go = box("Low", {0, -330}, {300, 50});
-    auto& d = go.addComponent<Dropdown>();
-    d.options = {"A", "B", "C", "D"};
-    tap(px({0, -330}));
-    ASSERT_TRUE(d.isExpanded());
-    UiNode list, me;
-    ASSERT_TRUE(UiLayout::nodeOf(*d.list(), list));
-    ASSERT_TRUE(UiLayout::nodeOf(go, me));
-    EXPECT_NEAR(list.min.y, me.max.y, 1e-3);
-    EXPECT_GE(list.min.y, 0.0f);
+TEST_F(WidgetTest, DropdownListOpensBelowThenOverItsCaptionThenAbove) {
+    // Four options make a list 184 reference units tall; the canvas ends at y = 0.
+    enum Where { Below, OnBottomEdge, Above };
+    const struct {
+        const char* name;
+        float y; // caption centre, from the canvas centre
+        Where where;
+    } cases[] = {{"room below", 0, Below},
+                 {"low: rests on the canvas edge", -200, OnBottomEdge},
+                 {"lowest: opens upwards", -330, Above}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& go = box("Low", {0, c.y}, {300, 50});
+        auto& d = go.addComponent<Dropdown>();
+        d.options = {"A", "B", "C", "D"};
+        tap(px({0, c.y}));
+        ASSERT_TRUE(d.isExpanded());
+        UiNode list, me;
+        ASSERT_TRUE(UiLayout::nodeOf(*d.list(), list));
+        ASSERT_TRUE(UiLayout::nodeOf(go, me));
+        EXPECT_GE(list.min.y, 0.0f);
+        if (c.where == Below) {
+            EXPECT_NEAR(list.max.y, me.min.y, 1e-3);
+        }
+        if (c.where == OnBottomEdge) {
+            EXPECT_NEAR(list.min.y, 0.0f, 1e-3);
+            EXPECT_LE(list.max.y, me.max.y); // never over what is above the caption
+        }
+        if (c.where == Above) {
+            EXPECT_NEAR(list.min.y, me.max.y, 1e-3);
+        }
+        d.hide();
+        go.setActive(false);
+        frame();
+    }
 }
 
 } // namespace
