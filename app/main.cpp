@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     std::string error;
     if (!CommandLine::parse(args, options, error)) return fail(error);
+    CommandLine::applyLogLevels(options);
     if (options.has("--help")) {
         std::fputs(CommandLine::helpText().c_str(), stdout);
         return 0;
