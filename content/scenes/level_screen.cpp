@@ -132,6 +132,8 @@ void controls(Transform& canvas, UIAnimatorGame& animator) {
     anim.slideDistance = 300.0f;
     anim.duration = 0.4f;
     animator.controlPanel = &anim;
+    // Shown while the player rides with fingers, out of the way with keys or a controller.
+    pad.addComponent<TouchControlsShown>();
     Transform& t = pad.transform();
     const glm::vec4 lean{1.0f, 1.0f, 1.0f, 0.22f};
     touchButton("LeanBack", t, {0, 0}, {92, 92}, 124, "Horizontal", -1.0f, lean, "", Icon::Back);
@@ -335,22 +337,32 @@ void helpPanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator) {
     animator.infoPanel = p.anim;
     Transform& c = *p.card;
     labelAt("Title", c, {0.5f, 1.0f}, {0, -50}, {700, 56}, "HOW TO RIDE", 42.0f, true, colours::gold);
+    // Each row names the controls of whatever the player is using right now.
     const struct {
         const char* what;
-        const char* keys;
+        const char* keyboard;
+        const char* controller;
+        const char* touch;
     } rows[] = {
-        {"Throttle / brake", "Up / Down  or  W / S  or  GAS / BRAKE"},
-        {"Lean back / forward", "Left / Right  or  A / D  or  the arrows"},
-        {"Jump", "Space  or  JUMP"},
-        {"Flip in the air", "hold a lean until you come round"},
-        {"Pause", "the pause button; Escape asks to quit"},
+        {"Throttle / brake", "Up / Down  or  W / S", "left stick or d-pad up / down", "GAS / BRAKE"},
+        {"Lean back / forward", "Left / Right  or  A / D", "left stick or d-pad left / right",
+         "the arrow buttons"},
+        {"Jump", "Space", "the A button", "JUMP"},
+        {"Flip in the air", "hold a lean until you come round", "hold a lean until you come round",
+         "hold an arrow until you come round"},
+        {"Pause", "the pause button; Escape asks to quit", "the pause button", "the pause button"},
     };
     float y = -120;
     for (const auto& r : rows) {
         auto& w = labelAt("What", c, {0.5f, 1.0f}, {-200, y}, {320, 40}, r.what, 24.0f, true);
         w.alignment = Text::HAlign::Left;
-        auto& k = labelAt("Keys", c, {0.5f, 1.0f}, {150, y}, {400, 40}, r.keys, 21.0f, false, colours::soft);
+        auto& k =
+            labelAt("Keys", c, {0.5f, 1.0f}, {150, y}, {400, 40}, r.keyboard, 21.0f, false, colours::soft);
         k.alignment = Text::HAlign::Left;
+        auto& names = k.gameObject().addComponent<ControlsText>();
+        names.keyboard = r.keyboard;
+        names.controller = r.controller;
+        names.touch = r.touch;
         y -= 54;
     }
     Ref<UIAnimatorGame> anim(&animator);

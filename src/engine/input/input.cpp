@@ -25,6 +25,7 @@ struct InputState {
     std::map<std::string, std::map<std::string, float>> sources;
     std::map<std::string, bool> buttonWasHeld, buttonDownThisFrame;
     bool touchScreen = false;
+    InputDevice device = InputDevice::KeyboardMouse;
     std::vector<Input::GamepadAxisBinding> gamepad;
     float deadZone = 0.2f;
 };
@@ -75,28 +76,58 @@ float Input::getAxisRaw(const std::string& name) {
     return std::clamp(v, -1.0f, 1.0f);
 }
 
-float Input::getAxis(const std::string& name) { return getAxisRaw(name); }
+float Input::getAxis(const std::string& name) {
+    return getAxisRaw(name);
+}
 
-bool Input::getButton(const std::string& name) { return getAxisRaw(name) > 0.5f; }
+bool Input::getButton(const std::string& name) {
+    return getAxisRaw(name) > 0.5f;
+}
 
 bool Input::getButtonDown(const std::string& name) {
     auto& s = st();
     return s.buttonDownThisFrame[name] || (getButton(name) && !s.buttonWasHeld[name]);
 }
 
-bool Input::getKey(const std::string& key) { return st().held.count(key) > 0; }
-bool Input::getKeyDown(const std::string& key) { return st().down.count(key) > 0; }
-bool Input::getKeyUp(const std::string& key) { return st().up.count(key) > 0; }
-bool Input::getJoystickButton(int b) { return st().joyHeld.count(b) > 0; }
-bool Input::getJoystickButtonDown(int b) { return st().joyDown.count(b) > 0; }
-glm::vec2 Input::mousePosition() { return st().mouse; }
-bool Input::getMouseButton(int b) { return st().mouseHeld.count(b) > 0; }
-bool Input::getMouseButtonDown(int b) { return st().mouseDown.count(b) > 0; }
-bool Input::getMouseButtonUp(int b) { return st().mouseUp.count(b) > 0; }
-const std::vector<Touch>& Input::touches() { return st().touches; }
-int Input::touchCount() { return int(st().touches.size()); }
-glm::vec3 Input::acceleration() { return st().acceleration; }
-ScreenOrientation Input::orientation() { return st().orientation; }
+bool Input::getKey(const std::string& key) {
+    return st().held.count(key) > 0;
+}
+bool Input::getKeyDown(const std::string& key) {
+    return st().down.count(key) > 0;
+}
+bool Input::getKeyUp(const std::string& key) {
+    return st().up.count(key) > 0;
+}
+bool Input::getJoystickButton(int b) {
+    return st().joyHeld.count(b) > 0;
+}
+bool Input::getJoystickButtonDown(int b) {
+    return st().joyDown.count(b) > 0;
+}
+glm::vec2 Input::mousePosition() {
+    return st().mouse;
+}
+bool Input::getMouseButton(int b) {
+    return st().mouseHeld.count(b) > 0;
+}
+bool Input::getMouseButtonDown(int b) {
+    return st().mouseDown.count(b) > 0;
+}
+bool Input::getMouseButtonUp(int b) {
+    return st().mouseUp.count(b) > 0;
+}
+const std::vector<Touch>& Input::touches() {
+    return st().touches;
+}
+int Input::touchCount() {
+    return int(st().touches.size());
+}
+glm::vec3 Input::acceleration() {
+    return st().acceleration;
+}
+ScreenOrientation Input::orientation() {
+    return st().orientation;
+}
 
 void Input::beginFrame() {
     auto& s = st();
@@ -105,13 +136,18 @@ void Input::beginFrame() {
     s.joyDown.clear();
     s.mouseDown.clear();
     s.mouseUp.clear();
-    for (const auto& [name, b] : s.bindings) s.buttonWasHeld[name] = getButton(name);
-    for (const auto& [name, src] : s.sources) s.buttonWasHeld[name] = getButton(name);
-    for (auto& [name, d] : s.buttonDownThisFrame) d = false;
+    for (const auto& [name, b] : s.bindings)
+        s.buttonWasHeld[name] = getButton(name);
+    for (const auto& [name, src] : s.sources)
+        s.buttonWasHeld[name] = getButton(name);
+    for (auto& [name, d] : s.buttonDownThisFrame)
+        d = false;
     // Touches that ended last frame are gone; the rest are stationary until moved.
     auto& t = s.touches;
     t.erase(std::remove_if(t.begin(), t.end(),
-                           [](const Touch& x) { return x.phase == TouchPhase::Ended || x.phase == TouchPhase::Canceled; }),
+                           [](const Touch& x) {
+                               return x.phase == TouchPhase::Ended || x.phase == TouchPhase::Canceled;
+                           }),
             t.end());
     for (auto& x : t) {
         x.phase = TouchPhase::Stationary;
@@ -121,6 +157,7 @@ void Input::beginFrame() {
 
 void Input::setKey(const std::string& key, bool isDown) {
     auto& s = st();
+    if (isDown) s.device = InputDevice::KeyboardMouse;
     if (isDown) {
         if (s.held.insert(key).second) s.down.insert(key);
     } else if (s.held.erase(key)) {
@@ -130,6 +167,7 @@ void Input::setKey(const std::string& key, bool isDown) {
 
 void Input::setJoystickButton(int b, bool isDown) {
     auto& s = st();
+    if (isDown) s.device = InputDevice::Controller;
     if (isDown) {
         if (s.joyHeld.insert(b).second) s.joyDown.insert(b);
     } else {
@@ -158,6 +196,7 @@ void Input::setMousePosition(glm::vec2 p) {
 
 void Input::setMouseButton(int b, bool isDown) {
     auto& s = st();
+    if (isDown) s.device = InputDevice::KeyboardMouse;
     if (isDown) {
         if (s.mouseHeld.insert(b).second) {
             s.mouseDown.insert(b);
@@ -166,8 +205,10 @@ void Input::setMouseButton(int b, bool isDown) {
                 t.fingerId = 0;
                 t.position = s.mouse;
                 t.phase = TouchPhase::Began;
-                if (Touch* old = mouseTouch(s)) *old = t;
-                else s.touches.insert(s.touches.begin(), t);
+                if (Touch* old = mouseTouch(s))
+                    *old = t;
+                else
+                    s.touches.insert(s.touches.begin(), t);
             }
         }
     } else if (s.mouseHeld.erase(b)) {
@@ -177,16 +218,33 @@ void Input::setMouseButton(int b, bool isDown) {
     }
 }
 
-void Input::setTouchScreenPresent(bool present) { st().touchScreen = present; }
-bool Input::mouseActsAsTouch() { return !st().touchScreen; }
-const std::vector<Input::GamepadAxisBinding>& Input::gamepadBindings() { return st().gamepad; }
-void Input::bindGamepadAxis(GamepadAxisBinding b) { st().gamepad.push_back(std::move(b)); }
-float Input::deadZone() { return st().deadZone; }
+void Input::setTouchScreenPresent(bool present) {
+    auto& s = st();
+    if (present && !s.touchScreen) s.device = InputDevice::Touch;
+    s.touchScreen = present;
+}
+InputDevice Input::deviceInUse() {
+    return st().device;
+}
+bool Input::mouseActsAsTouch() {
+    return !st().touchScreen;
+}
+const std::vector<Input::GamepadAxisBinding>& Input::gamepadBindings() {
+    return st().gamepad;
+}
+void Input::bindGamepadAxis(GamepadAxisBinding b) {
+    st().gamepad.push_back(std::move(b));
+}
+float Input::deadZone() {
+    return st().deadZone;
+}
 
-void Input::replaceAxisKeys(const std::string& axis, const std::vector<std::pair<std::string, std::string>>& keys) {
+void Input::replaceAxisKeys(const std::string& axis,
+                            const std::vector<std::pair<std::string, std::string>>& keys) {
     auto& list = st().bindings[axis];
     list.clear();
-    for (const auto& [neg, pos] : keys) list.push_back({neg, pos});
+    for (const auto& [neg, pos] : keys)
+        list.push_back({neg, pos});
 }
 
 void Input::setGamepadBindings(std::vector<GamepadAxisBinding> bindings, float dz) {
@@ -194,9 +252,18 @@ void Input::setGamepadBindings(std::vector<GamepadAxisBinding> bindings, float d
     st().deadZone = dz;
 }
 
-void Input::setTouches(std::vector<Touch> touches) { st().touches = std::move(touches); }
-void Input::setAcceleration(glm::vec3 a) { st().acceleration = a; }
-void Input::setOrientation(ScreenOrientation o) { st().orientation = o; }
+void Input::setTouches(std::vector<Touch> touches) {
+    auto& s = st();
+    for (const Touch& t : touches)
+        if (t.phase == TouchPhase::Began) s.device = InputDevice::Touch;
+    s.touches = std::move(touches);
+}
+void Input::setAcceleration(glm::vec3 a) {
+    st().acceleration = a;
+}
+void Input::setOrientation(ScreenOrientation o) {
+    st().orientation = o;
+}
 
 void Input::setAxisSource(const std::string& axis, const std::string& source, float value) {
     auto& s = st();
@@ -205,12 +272,15 @@ void Input::setAxisSource(const std::string& axis, const std::string& source, fl
         s.sources[axis].erase(source);
     else
         s.sources[axis][source] = std::clamp(value, -1.0f, 1.0f);
+    // A stick pushed well past its dead zone means the player took the controller.
+    if (source == "gamepad" && std::fabs(value) >= 0.5f) s.device = InputDevice::Controller;
     s.buttonWasHeld.try_emplace(axis, false);
     if (!wasHeld && getButton(axis)) s.buttonDownThisFrame[axis] = true;
 }
 
 void Input::clearAxisSources(const std::string& source) {
-    for (auto& [axis, srcs] : st().sources) srcs.erase(source);
+    for (auto& [axis, srcs] : st().sources)
+        srcs.erase(source);
 }
 
 void Input::bindAxis(const std::string& axis, const std::string& neg, const std::string& pos) {
@@ -221,7 +291,9 @@ void Input::clearBindings() {
     st().bindings.clear();
     st().gamepad.clear();
 }
-void Input::resetBindingsToDefault() { defaultBindings(st()); }
+void Input::resetBindingsToDefault() {
+    defaultBindings(st());
+}
 
 void Input::reset() {
     auto& s = st();
@@ -234,6 +306,7 @@ void Input::reset() {
     s.mouseDown.clear();
     s.mouseUp.clear();
     s.touches.clear();
+    s.device = s.touchScreen ? InputDevice::Touch : InputDevice::KeyboardMouse;
     s.acceleration = {0, 0, 0};
     s.sources.clear();
     s.buttonWasHeld.clear();

@@ -21,6 +21,9 @@ struct Touch {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
+// What the player drives with: keys and mouse, a game controller, or fingers on a touch screen.
+enum class InputDevice { KeyboardMouse, Controller, Touch };
+
 class Input {
 public:
     // Reading.
@@ -28,10 +31,11 @@ public:
     static float getAxisRaw(const std::string& name); // -1..1
     static bool getButton(const std::string& name);   // a virtual axis held (e.g. "Fire1")
     static bool getButtonDown(const std::string& name);
-    static bool getKey(const std::string& key);       // key names: "A", "R", "Space", "Escape", "LeftArrow", "F11"...
+    static bool
+    getKey(const std::string& key); // key names: "A", "R", "Space", "Escape", "LeftArrow", "F11"...
     static bool getKeyDown(const std::string& key);
     static bool getKeyUp(const std::string& key);
-    static bool getJoystickButton(int button);        // first game controller, 0-based number
+    static bool getJoystickButton(int button); // first game controller, 0-based number
     static bool getJoystickButtonDown(int button);
     static glm::vec2 mousePosition();
     static bool getMouseButton(int button);
@@ -56,7 +60,8 @@ public:
     static void setAxisSource(const std::string& axis, const std::string& source, float value);
     static void clearAxisSources(const std::string& source);
     // Keys that feed an axis: negative and positive keys; several bindings may exist.
-    static void bindAxis(const std::string& axis, const std::string& negativeKey, const std::string& positiveKey);
+    static void bindAxis(const std::string& axis, const std::string& negativeKey,
+                         const std::string& positiveKey);
     static void clearBindings();
     static void resetBindingsToDefault();
     static void reset(); // everything released (tests, scene tools)
@@ -65,12 +70,17 @@ public:
     static void setTouchScreenPresent(bool present);
     static bool mouseActsAsTouch();
 
+    // The device the player used last: a key or mouse button pressed, a controller button or
+    // stick moved, or a finger put on a touch screen (the mouse standing in for a finger does
+    // not count). A touch screen, once present, is in use until something else is pressed.
+    static InputDevice deviceInUse();
+
     // Game controller sticks and buttons that feed an axis (SDL game controller names:
     // "leftx", "lefty", "a", "dpleft", ...). The SDL event layer reads these.
     struct GamepadAxisBinding {
         std::string axis;
-        std::string stick;       // empty: none
-        bool invert = false;     // SDL's y axes point down
+        std::string stick;   // empty: none
+        bool invert = false; // SDL's y axes point down
         std::string negativeButton, positiveButton;
     };
     static const std::vector<GamepadAxisBinding>& gamepadBindings();
@@ -80,7 +90,8 @@ public:
     // bindings they had; others keep theirs, so a user file can override just one axis.
     // False with a one-line reason (nothing changed) when the table is malformed.
     static bool loadBindings(const std::string& json, const std::string& origin, std::string& error);
-    static void replaceAxisKeys(const std::string& axis, const std::vector<std::pair<std::string, std::string>>& keys);
+    static void replaceAxisKeys(const std::string& axis,
+                                const std::vector<std::pair<std::string, std::string>>& keys);
     static void setGamepadBindings(std::vector<GamepadAxisBinding> bindings, float deadZone);
 };
 

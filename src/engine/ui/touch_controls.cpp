@@ -1,7 +1,11 @@
 #include "engine/ui/touch_controls.h"
 
+#include "engine/core/game_object.h"
+#include "engine/core/user_settings.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_group.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +27,35 @@ void TouchButton::onDisable() {
         if (!key.empty()) Input::setKey(key, false);
     }
     feeding_ = false;
+}
+
+bool TouchControlsShown::wanted() {
+    const std::string mode = UserSettings::getString("input.touchControls", "auto");
+    if (mode == "on") return true;
+    if (mode == "off") return false;
+    return Input::deviceInUse() == InputDevice::Touch;
+}
+
+void TouchControlsShown::apply() {
+    const bool want = wanted();
+    if (applied_ && want == shown_) return;
+    applied_ = true;
+    shown_ = want;
+    auto* g = gameObject().getComponent<UiGroup>();
+    if (!g) g = &gameObject().addComponent<UiGroup>();
+    g->alpha = want ? 1.0f : 0.0f;
+    g->interactable = want;
+    g->blocksRaycasts = want;
+}
+
+void ControlsText::apply() {
+    auto* t = gameObject().getComponent<Text>();
+    if (!t) return;
+    const InputDevice d = Input::deviceInUse();
+    const std::string& want = d == InputDevice::Touch        ? touch
+                              : d == InputDevice::Controller ? controller
+                                                             : keyboard;
+    if (t->text != want) t->setText(want);
 }
 
 void TouchStick::setValue(glm::vec2 v, float scale) {

@@ -26,6 +26,34 @@ private:
     std::string source() const { return "touch:" + std::to_string(reinterpret_cast<std::uintptr_t>(this)); }
 };
 
+// On the object that holds the on-screen controls: shows them while the player uses a touch
+// screen and hides them (no drawing, no taps) while keys or a controller drive, so they do not
+// cover the track on a desktop. The settings key "input.touchControls" ("auto", "on", "off")
+// overrides that.
+class TouchControlsShown : public Cloneable<TouchControlsShown> {
+public:
+    static bool wanted(); // what the setting and the device in use ask for now
+    bool shown() const { return shown_; }
+    void onEnable() override { apply(); }
+    void onUpdate() override { apply(); }
+
+private:
+    bool shown_ = true;
+    bool applied_ = false;
+    void apply();
+};
+
+// A label that names controls: one text for each device, switched when the device changes.
+class ControlsText : public Cloneable<ControlsText> {
+public:
+    std::string keyboard, controller, touch;
+    void onEnable() override { apply(); }
+    void onUpdate() override { apply(); }
+
+private:
+    void apply();
+};
+
 class TouchStick : public Cloneable<TouchStick, Selectable> {
 public:
     TouchStick() { navigable = false; }
