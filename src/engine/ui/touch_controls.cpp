@@ -30,7 +30,7 @@ void TouchButton::onDisable() {
 }
 
 bool TouchControlsShown::wanted() {
-    const std::string mode = UserSettings::getString("input.touchControls", "auto");
+    const std::string mode = UserSettings::getString("touchControls", "auto");
     if (mode == "on") return true;
     if (mode == "off") return false;
     return Input::deviceInUse() == InputDevice::Touch;

@@ -28,7 +28,7 @@ private:
 
 // On the object that holds the on-screen controls: shows them while the player uses a touch
 // screen and hides them (no drawing, no taps) while keys or a controller drive, so they do not
-// cover the track on a desktop. The settings key "input.touchControls" ("auto", "on", "off")
+// cover the track on a desktop. The settings key "touchControls" ("auto", "on", "off")
 // overrides that.
 class TouchControlsShown : public Cloneable<TouchControlsShown> {
 public:

@@ -75,10 +75,10 @@ TEST_F(TouchControlsShownTest, ControlsShowForFingersAndHideForKeysUnlessTheSett
     frame();
     EXPECT_EQ(Input::getAxisRaw("Vertical"), 0.0f);
 
-    UserSettings::set("input.touchControls", "on");
+    UserSettings::set("touchControls", "on");
     frame();
     EXPECT_TRUE(shown.shown());
-    UserSettings::set("input.touchControls", "off");
+    UserSettings::set("touchControls", "off");
     frame([=, this] { touch(2, at, TouchPhase::Began); });
     EXPECT_FALSE(shown.shown());
 }
