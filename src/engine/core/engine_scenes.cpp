@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include "engine/backend/backend.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
