@@ -2,14 +2,14 @@
 // common window sizes and at every banner position remote settings can ask for. No widget
 // may sit under a banner (the report's ui.bannerOverlaps stays empty) and no two texts of a
 // panel may overlap (the script checks that at every stop).
+#include "support/run_game.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -40,35 +40,22 @@ void PrintTo(const TourCase& c, std::ostream* os) {
 class LayoutTour : public testing::TestWithParam<TourCase> {};
 
 TEST_P(LayoutTour, NoWidgetUnderABannerAndNoTextsOverEachOther) {
-    const char* bin = std::getenv("FLIPRIDE_BIN");
-    if (!bin) GTEST_SKIP() << "FLIPRIDE_BIN is not set";
+    NEED_GAME_BINARY();
     const TourCase& c = GetParam();
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("flipride_tour_" + std::string(c.name) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::string cmd = std::string(bin) + " --headless --autopilot --seed 1 --window " + c.window +
-                      " --script '" FLIP_SOURCE_DIR "/tests/scenarios/layout_tour.script' --save-dir '" +
-                      dir.string() + "' --report '" + (dir / "report.json").string() + "'";
+    std::string args = std::string("--autopilot --seed 1 --window ") + c.window +
+                       " --script '" FLIP_SOURCE_DIR "/tests/scenarios/layout_tour.script'";
+    const auto remote = std::filesystem::temp_directory_path() /
+                        ("flipride_tour_" + std::string(c.name) + "_" + std::to_string(::getpid()) + ".json");
     if (*c.bannerPos) {
-        std::ofstream(dir / "remote.json") << nlohmann::json{{"smallBannerPos", c.bannerPos}}.dump();
-        cmd += " --remote-settings '" + (dir / "remote.json").string() + "'";
+        std::ofstream(remote) << nlohmann::json{{"smallBannerPos", c.bannerPos}}.dump();
+        args += " --remote-settings '" + remote.string() + "'";
     }
-    std::string output;
-    int code = -1;
-    if (FILE* p = ::popen((cmd + " 2>&1").c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p))
-            output += buf;
-        const int status = ::pclose(p);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    nlohmann::json report = nlohmann::json::parse(std::ifstream(dir / "report.json"), nullptr, false);
-    std::filesystem::remove_all(dir);
+    const test::GameRun r = test::runHeadless(args);
+    std::filesystem::remove(remote);
 
-    EXPECT_EQ(code, 0) << output.substr(output.size() > 3000 ? output.size() - 3000 : 0);
-    ASSERT_TRUE(report.is_object() && report.contains("ui")) << "no report";
-    const auto& ui = report["ui"];
+    EXPECT_EQ(r.code, 0) << test::tail(r.output);
+    ASSERT_TRUE(r.report.is_object() && r.report.contains("ui")) << "no report";
+    const auto& ui = r.report["ui"];
     int w = 0, h = 0;
     std::sscanf(c.window, "%dx%d", &w, &h);
     EXPECT_EQ(ui["drawable"], nlohmann::json({w, h}));
