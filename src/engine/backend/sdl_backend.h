@@ -18,7 +18,8 @@ struct WindowOptions {
     int height = 720;
     bool gles = false;
     bool vsync = true;
-    bool hidden = false; // tests and benchmarks need no visible window
+    bool hidden = false;            // tests and benchmarks need no visible window
+    double fixedFrameSeconds = 0.0; // above 0: every frame reports this time (repeatable runs)
     std::string title = "FlipRide";
 };
 
@@ -49,6 +50,7 @@ private:
     gl::Profile profile_ = gl::Profile::None;
     bool fullscreen_ = false;
     Uint64 last_ = 0;
+    double fixedFrameSeconds_ = 0.0;
 };
 
 // "1280x720" -> {1280, 720}; false for anything else.

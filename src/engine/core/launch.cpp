@@ -44,7 +44,9 @@ struct CommonOption {
 
 const CommonOption kCommon[] = {
     {"--headless", "", "run without a window (nothing is drawn; frames are a fixed step and never sleep)"},
-    {"--dt", "S", "real seconds per frame when headless (default 1/60)"},
+    {"--dt", "S",
+     "real seconds per frame when headless (default 1/60); given with a window, its frames take the same "
+     "fixed step (repeatable screenshots)"},
     {"--frames", "N", "stop after N frames"},
     {"--seconds", "S", "stop after S seconds of real frame time"},
     {"--save-dir", "DIR", "keep the save and the log in DIR"},
@@ -59,11 +61,21 @@ const CommonOption kCommon[] = {
 
 } // namespace
 
-void CommandLine::addOption(OptionSpec option) { opts().push_back(std::move(option)); }
-void CommandLine::addStartupStep(StartupStep step) { steps().push_back(std::move(step)); }
-void CommandLine::addSubcommand(Subcommand cmd) { subs().push_back(std::move(cmd)); }
-const std::vector<OptionSpec>& CommandLine::options() { return opts(); }
-const std::vector<Subcommand>& CommandLine::subcommands() { return subs(); }
+void CommandLine::addOption(OptionSpec option) {
+    opts().push_back(std::move(option));
+}
+void CommandLine::addStartupStep(StartupStep step) {
+    steps().push_back(std::move(step));
+}
+void CommandLine::addSubcommand(Subcommand cmd) {
+    subs().push_back(std::move(cmd));
+}
+const std::vector<OptionSpec>& CommandLine::options() {
+    return opts();
+}
+const std::vector<Subcommand>& CommandLine::subcommands() {
+    return subs();
+}
 
 std::vector<StartupStep> CommandLine::startupSteps() {
     auto v = steps();
@@ -111,6 +123,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, LaunchOptions& o, 
                 return false;
             }
             o.dt = d;
+            o.dtGiven = true;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseUnsigned(v, o.frames) || o.frames == 0) {
@@ -191,11 +204,14 @@ std::string CommandLine::helpText() {
         if (left.size() < 28) left.resize(28, ' ');
         s << left << " " << help << "\n";
     };
-    for (const auto& c : kCommon) line(c.name, c.value, c.help);
-    for (const auto& o : opts()) line(o.name, o.valueName, o.help);
+    for (const auto& c : kCommon)
+        line(c.name, c.value, c.help);
+    for (const auto& o : opts())
+        line(o.name, o.valueName, o.help);
     if (!subs().empty()) {
         s << "\nCommands:\n";
-        for (const auto& c : subs()) s << "  flipride " << c.usage << "\n";
+        for (const auto& c : subs())
+            s << "  flipride " << c.usage << "\n";
     }
     return s.str();
 }
