@@ -1,5 +1,6 @@
 // Settings that stick: the quality picked in the menu is in force after a restart and the
-// dropdown shows it; a broken settings file gets one clear warning and the defaults.
+// dropdown shows it; a key rebound in the controls screen drives the bike at once and after
+// a restart; a broken settings file gets one clear warning and the defaults.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,15 @@ TEST_F(SettingsRestart, QualityChosenInTheMenuIsInForceAtTheNextStart) {
     EXPECT_NE(text.find("\"quality\": 1"), std::string::npos) << text;
 }
 
+TEST_F(SettingsRestart, AKeyReboundInTheControlsScreenDrivesTheBikeNowAndAfterARestart) {
+    const RunResult first = menu("controls_rebind_throttle.script");
+    ASSERT_EQ(first.code, 0) << first.output;
+    const RunResult second =
+        flipride("--headless --level 0:1 --seconds 60 --save-dir '" + dir_.string() +
+                 "' --script '" FLIP_SOURCE_DIR "/tests/scenarios/controls_rebind_kept.script'");
+    EXPECT_EQ(second.code, 0) << second.output;
+}
+
 TEST_F(SettingsRestart, ABrokenOrWrongSettingsFileStartsWithTheDefaults) {
     const struct {
         const char* text;
@@ -68,6 +78,8 @@ TEST_F(SettingsRestart, ABrokenOrWrongSettingsFileStartsWithTheDefaults) {
         {"{\"graphics\": ", "is not a JSON object; using the defaults (the file was kept as"},
         {"{\"graphics\": {\"quality\": 42}}", "\"graphics.quality\" is 42, not a quality level from 0 to 5"},
         {"{\"graphics\": {\"quality\": \"Low\"}}", "should be a whole number; using the default"},
+        {"{\"input\": {\"actions\": {\"wheelie\": {}}}}",
+         "there is no action \"wheelie\"; using the default controls"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
