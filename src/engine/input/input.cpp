@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "engine/input/input_actions_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +9,6 @@
 namespace engine {
 namespace {
 
-struct AxisBinding {
-    std::string negative;
-    std::string positive;
-};
-
 struct InputState {
     std::set<std::string> held, down, up;
     std::set<int> joyHeld, joyDown;
@@ -21,13 +17,11 @@ struct InputState {
     std::vector<Touch> touches;
     glm::vec3 acceleration{0.0f};
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
-    std::map<std::string, std::vector<AxisBinding>> bindings;
     std::map<std::string, std::map<std::string, float>> sources;
     std::map<std::string, bool> buttonWasHeld, buttonDownThisFrame;
     bool touchScreen = false;
     InputDevice device = InputDevice::KeyboardMouse;
-    std::vector<Input::GamepadAxisBinding> gamepad;
-    float deadZone = 0.2f;
+    bool capturing = false, captureEnds = false;
 };
 
 InputState& st() {
@@ -38,37 +32,11 @@ InputState& st() {
     return s;
 }
 
-void defaultBindings(InputState& s) {
-    s.bindings.clear();
-    s.bindings["Horizontal"] = {{"LeftArrow", "RightArrow"}, {"A", "D"}};
-    s.bindings["Vertical"] = {{"DownArrow", "UpArrow"}, {"S", "W"}};
-    s.bindings["Fire1"] = {{"", "Space"}};
-    s.gamepad = {{"Horizontal", "leftx", false, "dpleft", "dpright"},
-                 {"Vertical", "lefty", true, "dpdown", "dpup"},
-                 {"Fire1", "", false, "", "a"}};
-    s.deadZone = 0.2f;
-}
-
-struct DefaultsOnce {
-    DefaultsOnce() { defaultBindings(st()); }
-} g_defaults;
-
-float keyAxis(const InputState& s, const std::string& name) {
-    auto it = s.bindings.find(name);
-    if (it == s.bindings.end()) return 0.0f;
-    float v = 0.0f;
-    for (const auto& b : it->second) {
-        if (!b.negative.empty() && s.held.count(b.negative)) v -= 1.0f;
-        if (!b.positive.empty() && s.held.count(b.positive)) v += 1.0f;
-    }
-    return std::clamp(v, -1.0f, 1.0f);
-}
-
 } // namespace
 
 float Input::getAxisRaw(const std::string& name) {
     auto& s = st();
-    float v = keyAxis(s, name);
+    float v = input_detail::actionAxis(name);
     auto it = s.sources.find(name);
     if (it != s.sources.end())
         for (const auto& [src, value] : it->second)
@@ -136,12 +104,14 @@ void Input::beginFrame() {
     s.joyDown.clear();
     s.mouseDown.clear();
     s.mouseUp.clear();
-    for (const auto& [name, b] : s.bindings)
-        s.buttonWasHeld[name] = getButton(name);
+    for (const auto& a : actions())
+        if (!a.axis.empty()) s.buttonWasHeld[a.axis] = getButton(a.axis);
     for (const auto& [name, src] : s.sources)
         s.buttonWasHeld[name] = getButton(name);
     for (auto& [name, d] : s.buttonDownThisFrame)
         d = false;
+    input_detail::actionsBeginFrame();
+    if (s.captureEnds) s.capturing = s.captureEnds = false;
     // Touches that ended last frame are gone; the rest are stationary until moved.
     auto& t = s.touches;
     t.erase(std::remove_if(t.begin(), t.end(),
@@ -226,37 +196,38 @@ void Input::setTouchScreenPresent(bool present) {
 InputDevice Input::deviceInUse() {
     return st().device;
 }
+void Input::noteDeviceUsed(InputDevice d) {
+    st().device = d;
+}
 bool Input::mouseActsAsTouch() {
     return !st().touchScreen;
 }
-const std::vector<Input::GamepadAxisBinding>& Input::gamepadBindings() {
-    return st().gamepad;
-}
-void Input::bindGamepadAxis(GamepadAxisBinding b) {
-    st().gamepad.push_back(std::move(b));
-}
-float Input::deadZone() {
-    return st().deadZone;
-}
-
-void Input::replaceAxisKeys(const std::string& axis,
-                            const std::vector<std::pair<std::string, std::string>>& keys) {
-    auto& list = st().bindings[axis];
-    list.clear();
-    for (const auto& [neg, pos] : keys)
-        list.push_back({neg, pos});
-}
-
-void Input::setGamepadBindings(std::vector<GamepadAxisBinding> bindings, float dz) {
-    st().gamepad = std::move(bindings);
-    st().deadZone = dz;
-}
-
 void Input::setTouches(std::vector<Touch> touches) {
     auto& s = st();
     for (const Touch& t : touches)
         if (t.phase == TouchPhase::Began) s.device = InputDevice::Touch;
     s.touches = std::move(touches);
+}
+
+void Input::beginCapture() {
+    st().capturing = true;
+    st().captureEnds = false;
+}
+void Input::endCapture() {
+    st().captureEnds = st().capturing;
+}
+bool Input::capturing() {
+    return st().capturing;
+}
+
+void Input::setTouchScreenPresent(bool present) {
+    st().touchScreen = present;
+}
+bool Input::mouseActsAsTouch() {
+    return !st().touchScreen;
+}
+void Input::setTouches(std::vector<Touch> touches) {
+    st().touches = std::move(touches);
 }
 void Input::setAcceleration(glm::vec3 a) {
     st().acceleration = a;
@@ -272,8 +243,6 @@ void Input::setAxisSource(const std::string& axis, const std::string& source, fl
         s.sources[axis].erase(source);
     else
         s.sources[axis][source] = std::clamp(value, -1.0f, 1.0f);
-    // A stick pushed well past its dead zone means the player took the controller.
-    if (source == "gamepad" && std::fabs(value) >= 0.5f) s.device = InputDevice::Controller;
     s.buttonWasHeld.try_emplace(axis, false);
     if (!wasHeld && getButton(axis)) s.buttonDownThisFrame[axis] = true;
 }
@@ -281,18 +250,6 @@ void Input::setAxisSource(const std::string& axis, const std::string& source, fl
 void Input::clearAxisSources(const std::string& source) {
     for (auto& [axis, srcs] : st().sources)
         srcs.erase(source);
-}
-
-void Input::bindAxis(const std::string& axis, const std::string& neg, const std::string& pos) {
-    st().bindings[axis].push_back({neg, pos});
-}
-
-void Input::clearBindings() {
-    st().bindings.clear();
-    st().gamepad.clear();
-}
-void Input::resetBindingsToDefault() {
-    defaultBindings(st());
 }
 
 void Input::reset() {
@@ -311,6 +268,8 @@ void Input::reset() {
     s.sources.clear();
     s.buttonWasHeld.clear();
     s.buttonDownThisFrame.clear();
+    s.capturing = s.captureEnds = false;
+    input_detail::actionsReset();
 }
 
 } // namespace engine
