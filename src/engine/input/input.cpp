@@ -188,6 +188,21 @@ void Input::setMouseButton(int b, bool isDown) {
     }
 }
 
+std::vector<std::string> Input::keysDown() {
+    return {st().down.begin(), st().down.end()};
+}
+
+void Input::beginCapture() {
+    st().capturing = true;
+    st().captureEnds = false;
+}
+void Input::endCapture() {
+    st().captureEnds = st().capturing;
+}
+bool Input::capturing() {
+    return st().capturing;
+}
+
 void Input::setTouchScreenPresent(bool present) {
     auto& s = st();
     if (present && !s.touchScreen) s.device = InputDevice::Touch;
@@ -207,27 +222,6 @@ void Input::setTouches(std::vector<Touch> touches) {
     for (const Touch& t : touches)
         if (t.phase == TouchPhase::Began) s.device = InputDevice::Touch;
     s.touches = std::move(touches);
-}
-
-void Input::beginCapture() {
-    st().capturing = true;
-    st().captureEnds = false;
-}
-void Input::endCapture() {
-    st().captureEnds = st().capturing;
-}
-bool Input::capturing() {
-    return st().capturing;
-}
-
-void Input::setTouchScreenPresent(bool present) {
-    st().touchScreen = present;
-}
-bool Input::mouseActsAsTouch() {
-    return !st().touchScreen;
-}
-void Input::setTouches(std::vector<Touch> touches) {
-    st().touches = std::move(touches);
 }
 void Input::setAcceleration(glm::vec3 a) {
     st().acceleration = a;

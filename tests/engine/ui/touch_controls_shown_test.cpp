@@ -37,9 +37,9 @@ TEST_F(TouchControlsShownTest, TheDeviceInUseIsTheOneLastPressed) {
         {"a controller button", [] { Input::setJoystickButton(0, true); }, D::Controller},
         {"the mouse, even standing in for a finger", [] { Input::setMouseButton(0, true); },
          D::KeyboardMouse},
-        {"a stick just off centre", [] { Input::setAxisSource("Horizontal", "gamepad", 0.2f); },
+        {"a stick just off centre", [] { Input::setStick("leftx", 0.2f); },
          D::KeyboardMouse},
-        {"a stick pushed", [] { Input::setAxisSource("Horizontal", "gamepad", -0.8f); }, D::Controller},
+        {"a stick pushed", [] { Input::setStick("leftx", -0.8f); }, D::Controller},
         {"the autopilot", [] { Input::setAxisSource("Vertical", "autopilot", 1.0f); }, D::Controller},
         {"a touch screen appearing", [] { Input::setTouchScreenPresent(true); }, D::Touch},
     };
