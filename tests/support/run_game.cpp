@@ -15,11 +15,15 @@ std::string gameBinary() {
     return bin ? bin : "";
 }
 
-GameRun runBinary(const std::string& args) {
-    GameRun r;
+RunResult runBinary(const std::string& args) {
     const std::string bin = gameBinary();
-    if (bin.empty()) return r;
-    const std::string cmd = "'" + bin + "' " + args + " 2>&1";
+    if (bin.empty()) return {};
+    return runCommand("'" + bin + "' " + args);
+}
+
+RunResult runCommand(const std::string& command) {
+    RunResult r;
+    const std::string cmd = command + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -31,7 +35,7 @@ GameRun runBinary(const std::string& args) {
     return r;
 }
 
-GameRun runHeadless(const std::string& args) {
+RunResult runHeadless(const std::string& args) {
     static std::atomic<int> runs{0};
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() /
@@ -39,7 +43,7 @@ GameRun runHeadless(const std::string& args) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path report = dir / "report.json";
-    GameRun r =
+    RunResult r =
         runBinary("--headless --save-dir '" + dir.string() + "' --report '" + report.string() + "' " + args);
     if (std::ifstream in(report); in) r.report = nlohmann::json::parse(in, nullptr, false);
     std::error_code ec;
