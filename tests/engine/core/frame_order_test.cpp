@@ -23,8 +23,8 @@ void hook(const char* name) {
 struct HookSubsystem : Subsystem {
     void physicsStep(double) override { hook("physics step"); }
     void render() override { hook("render"); }
-    void sceneLoaded(Scene& s) override {
-        if (s.name() == kNextScene) hook("scene change");
+    void sceneUnloading(Scene& s) override {
+        if (s.name() == "Fixture") hook("scene change"); // not the empty scene the fixture replaces
     }
 };
 
