@@ -55,7 +55,7 @@ TEST_F(AppTest, WrongFlagsSayWhatIsWrongAndExit2) {
         SCOPED_TRACE(c.args);
         const std::string save = "--save-dir " + (dir / "save").string();
         // Options go after a command's name and before a dangling option.
-        const test::RunResult r =
+        const test::GameRun r =
             test::runBinary(c.args[0] == '-' ? save + " " + c.args : std::string(c.args) + " " + save);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
@@ -64,7 +64,7 @@ TEST_F(AppTest, WrongFlagsSayWhatIsWrongAndExit2) {
 
 TEST_F(AppTest, HeadlessRunWritesTheReport) {
     const std::string report = (dir / "r.json").string();
-    const test::RunResult r = test::runBinary(common() + " --frames 10 --report " + report);
+    const test::GameRun r = test::runBinary(common() + " --frames 10 --report " + report);
     ASSERT_EQ(r.code, 0) << r.output;
     std::ifstream in(report);
     const auto j = nlohmann::json::parse(in);
@@ -79,7 +79,7 @@ TEST_F(AppTest, HeadlessRunWritesTheReport) {
 TEST_F(AppTest, ScriptExpectationFailureNamesItsLineAndExits1) {
     const std::string script =
         file("fail.script", "# a comment\nframes 2\n\nexpect log \"this never was logged\"\nquit\n");
-    const test::RunResult r = test::runBinary(common() + " --seconds 5 --script " + script);
+    const test::GameRun r = test::runBinary(common() + " --seconds 5 --script " + script);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(
         r.output.find(script + ":4: expected a log line containing \"this never was logged\", found none"),
@@ -90,7 +90,7 @@ TEST_F(AppTest, ScriptExpectationFailureNamesItsLineAndExits1) {
 TEST_F(AppTest, ScriptThatPassesEndsTheRunWithExit0) {
     const std::string script =
         file("ok.script", "wait 0.5\nkey tap R\nframes 3\nexpect inactive NoSuchThing\n");
-    test::RunResult r = test::runBinary(common() + " --seconds 5 --script " + script);
+    test::GameRun r = test::runBinary(common() + " --seconds 5 --script " + script);
     EXPECT_EQ(r.code, 1) << "a missing object is a failed expectation";
     EXPECT_NE(r.output.find(":4: expected an object at \"NoSuchThing\", found none"), std::string::npos)
         << r.output;
@@ -101,7 +101,7 @@ TEST_F(AppTest, ScriptThatPassesEndsTheRunWithExit0) {
 
 TEST_F(AppTest, ScriptWithAnUnknownCommandIsRefusedBeforeTheRun) {
     const std::string script = file("bad.script", "wait 1\njump around\n");
-    const test::RunResult r = test::runBinary(common() + " --script " + script);
+    const test::GameRun r = test::runBinary(common() + " --script " + script);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find(":2: unknown command 'jump'"), std::string::npos) << r.output;
 }
@@ -125,7 +125,7 @@ TEST_F(AppTest, LogLevelsDecideWhatTheTerminalAndTheFileShow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
         fs::remove_all(dir / "save");
-        const test::RunResult r =
+        const test::GameRun r =
             test::runBinary(common() + " --level 0:1 --bike Moto1 --autopilot --seconds 20 --script " +
                             script + " " + c.flags);
         EXPECT_EQ(r.code, 0) << r.output;
@@ -145,13 +145,13 @@ TEST_F(AppTest, LogLevelsDecideWhatTheTerminalAndTheFileShow) {
 TEST_F(AppTest, WindowedStartPrintsNothingButOurOwnWarnings) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display for windowed tests";
-    const test::RunResult r =
+    const test::GameRun r =
         test::runBinary("--save-dir " + (dir / "save").string() + " --window 800x600 --seconds 3");
     ASSERT_EQ(r.code, 0) << r.output;
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);)
         EXPECT_TRUE(line.rfind("[warning] ", 0) == 0 || line.rfind("[error] ", 0) == 0) << line;
-    const test::RunResult verbose =
+    const test::GameRun verbose =
         test::runBinary("--save-dir " + (dir / "save").string() + " --window 800x600 --seconds 3 -vv");
     EXPECT_EQ(verbose.output.find("ALSA lib "), std::string::npos) << verbose.output;
     EXPECT_EQ(verbose.output.find("\nAL lib: "), std::string::npos) << verbose.output;

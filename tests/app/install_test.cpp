@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,7 +42,7 @@ protected:
     static void TearDownTestSuite() { fs::remove_all(root_); }
 
     // Runs the installed game from another folder, with the source tree covered when possible.
-    static test::RunResult game(const std::string& args, const std::string& env = "") {
+    static test::GameRun game(const std::string& args, const std::string& env = "") {
         const std::string run = "cd " + quoted(root_ / "elsewhere") + " && " + env + " " +
                                 quoted(root_ / "prefix" / "bin" / "flipride") + " " + args;
         if (!hidden_) return test::runCommand(run);
@@ -50,7 +51,7 @@ protected:
     }
 
     static inline fs::path root_;
-    static inline test::RunResult install_;
+    static inline test::GameRun install_;
     static inline bool hidden_ = false;
 };
 
@@ -61,20 +62,20 @@ TEST_F(Installed, TheGameRunsFromAnotherFolderWithItsDataBesideItsBinary) {
     EXPECT_TRUE(fs::is_regular_file(data / "levels" / "0" / "01.json"));
     std::ofstream(root_ / "elsewhere" / "ride.script")
         << "wait 3\nexpect scene Level\nexpect log \"Level_Started Mode=0 Level=1\"\nquit\n";
-    const test::RunResult ride =
+    const test::GameRun ride =
         game("--headless --level 0:1 --bike Moto1 --autopilot --seconds 30 --log-level info --save-dir " +
              quoted(root_ / "save") + " --script ride.script");
     EXPECT_EQ(ride.code, 0) << ride.output;
     EXPECT_NE(ride.output.find("Game data from " + data.string()), std::string::npos) << ride.output;
     EXPECT_EQ(ride.output.find("[error]"), std::string::npos) << ride.output;
-    const test::RunResult check = game("check-levels --files-only");
+    const test::GameRun check = game("check-levels --files-only");
     EXPECT_EQ(check.code, 0) << check.output;
     if (!hidden_) std::printf("note: no mount namespace here, so the source tree was not hidden\n");
 }
 
 TEST_F(Installed, AMissingDataFolderIsOneErrorNamingWhereItLooked) {
     ASSERT_EQ(install_.code, 0) << install_.output;
-    const test::RunResult wrongEnv = game("--headless --frames 1", "FLIPRIDE_DATA_DIR=/nonexistent/flipride");
+    const test::GameRun wrongEnv = game("--headless --frames 1", "FLIPRIDE_DATA_DIR=/nonexistent/flipride");
     EXPECT_EQ(wrongEnv.code, 2);
     EXPECT_EQ(wrongEnv.output,
               "flipride: FLIPRIDE_DATA_DIR is /nonexistent/flipride, which does not hold the "
@@ -83,7 +84,7 @@ TEST_F(Installed, AMissingDataFolderIsOneErrorNamingWhereItLooked) {
     if (!hidden_) GTEST_SKIP() << "no mount namespace to hide the source tree";
     const fs::path data = root_ / "prefix" / "share" / "flipride";
     fs::rename(data, root_ / "prefix" / "share" / "moved");
-    const test::RunResult none = game("--headless --frames 1");
+    const test::GameRun none = game("--headless --frames 1");
     fs::rename(root_ / "prefix" / "share" / "moved", data);
     EXPECT_EQ(none.code, 2);
     EXPECT_EQ(none.output,

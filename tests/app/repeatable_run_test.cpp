@@ -27,10 +27,10 @@ TEST(RepeatableRun, ConsentMenuLevelAndPanelGiveTheSameReportEveryTime) {
     const std::string args =
         "--autopilot --seed 3 --seconds 600 --script '" FLIP_SOURCE_DIR "/tests/scenarios/whole_flow.script'";
     // All three at once, so they compete for the machine and their workers' timings differ.
-    std::vector<std::future<test::RunResult>> pending;
+    std::vector<std::future<test::GameRun>> pending;
     for (int i = 0; i < 3; ++i)
         pending.push_back(std::async(std::launch::async, [&] { return test::runHeadless(args); }));
-    std::vector<test::RunResult> runs;
+    std::vector<test::GameRun> runs;
     for (auto& p : pending)
         runs.push_back(p.get());
 

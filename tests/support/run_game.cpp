@@ -15,14 +15,14 @@ std::string gameBinary() {
     return bin ? bin : "";
 }
 
-RunResult runBinary(const std::string& args) {
+GameRun runBinary(const std::string& args) {
     const std::string bin = gameBinary();
     if (bin.empty()) return {};
     return runCommand("'" + bin + "' " + args);
 }
 
-RunResult runCommand(const std::string& command) {
-    RunResult r;
+GameRun runCommand(const std::string& command) {
+    GameRun r;
     const std::string cmd = command + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -35,7 +35,7 @@ RunResult runCommand(const std::string& command) {
     return r;
 }
 
-RunResult runHeadless(const std::string& args) {
+GameRun runHeadless(const std::string& args) {
     static std::atomic<int> runs{0};
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() /
@@ -43,7 +43,7 @@ RunResult runHeadless(const std::string& args) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path report = dir / "report.json";
-    RunResult r =
+    GameRun r =
         runBinary("--headless --save-dir '" + dir.string() + "' --report '" + report.string() + "' " + args);
     if (std::ifstream in(report); in) r.report = nlohmann::json::parse(in, nullptr, false);
     std::error_code ec;

@@ -6,24 +6,24 @@
 
 namespace test {
 
-struct RunResult {
-    int code = -1;      // exit code; -1 when the program could not run or was killed
+struct GameRun {
+    int code = -1;      // exit code; -1 when the binary could not run or was killed
     std::string output; // stdout and stderr together
     nlohmann::json report;
 };
-
-// Runs a shell command line; the report stays empty.
-RunResult runCommand(const std::string& command);
 
 // The binary under test (FLIPRIDE_BIN); empty when it is not set.
 std::string gameBinary();
 
 // Runs the binary with exactly these (shell-quoted) arguments. The report stays empty.
-RunResult runBinary(const std::string& args);
+GameRun runBinary(const std::string& args);
+
+// Runs a shell command line (stdout and stderr together); the report stays empty.
+GameRun runCommand(const std::string& command);
 
 // Runs `--headless --save-dir DIR --report DIR/report.json ARGS` in a fresh save folder that
 // is removed afterwards, and reads the report.
-RunResult runHeadless(const std::string& args);
+GameRun runHeadless(const std::string& args);
 
 // The last `chars` characters of a long output, for failure messages.
 std::string tail(const std::string& output, std::size_t chars = 3000);

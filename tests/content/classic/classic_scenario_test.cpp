@@ -21,7 +21,7 @@ class ClassicScenario : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(ClassicScenario, RunsToTheEnd) {
     NEED_GAME_BINARY();
-    const test::RunResult r =
+    const test::GameRun r =
         test::runHeadless(std::string("--seconds 120 --scene ") + GetParam().scene +
                           " --script '" FLIP_SOURCE_DIR "/tests/scenarios/" + GetParam().script + "'");
     EXPECT_EQ(r.code, 0) << r.output;

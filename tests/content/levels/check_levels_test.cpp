@@ -163,7 +163,7 @@ TEST_F(BrokenLevels, TheCommandExitsNonZeroOnABrokenFileAndOnBadOptions) {
     NEED_GAME_BINARY();
     write("1/01.json", levelWith(R"({"type": "kicker", "x": 5, "length": 1, "height": 4})"));
     const std::string out = [&] {
-        const test::RunResult r =
+        const test::GameRun r =
             test::runBinary("check-levels --mode 1 --files-only --folder " + dir.string());
         EXPECT_EQ(r.code, 1);
         return r.output;
@@ -182,7 +182,7 @@ TEST_F(BrokenLevels, TheCommandExitsNonZeroOnABrokenFileAndOnBadOptions) {
         {"check-levels extra", "unexpected 'extra'"},
     };
     for (const auto& b : bad) {
-        const test::RunResult r = test::runBinary(b.args);
+        const test::GameRun r = test::runBinary(b.args);
         EXPECT_EQ(r.code, 2) << b.args;
         EXPECT_NE(r.output.find(b.message), std::string::npos) << r.output;
     }

@@ -14,12 +14,12 @@ namespace {
 
 const std::string kScript = FLIP_SOURCE_DIR "/scripts/make-levels";
 
-test::RunResult check(const std::string& args) {
+test::GameRun check(const std::string& args) {
     return test::runCommand("python3 '" + kScript + "' --check " + args);
 }
 
 TEST(GeneratedLevels, TheShippedFilesAreWhatTheScriptWrites) {
-    const test::RunResult r = check("");
+    const test::GameRun r = check("");
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
@@ -42,7 +42,7 @@ TEST(GeneratedLevels, AHandEditOrALostFileIsNamed) {
             std::ofstream(dir / c.file, std::ios::app) << "\n";
         else
             fs::remove(dir / c.file);
-        const test::RunResult r = check("--folder '" + dir.string() + "'");
+        const test::GameRun r = check("--folder '" + dir.string() + "'");
         EXPECT_EQ(r.code, c.caught ? 1 : 0) << r.output;
         EXPECT_EQ(r.output.find(c.file) != std::string::npos, c.caught) << r.output;
     }

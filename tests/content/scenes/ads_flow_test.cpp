@@ -6,14 +6,14 @@ namespace {
 
 TEST(AdsFlowScenario, ConsentWelcomeCoinVideoAndADoubledLevelClaim) {
     NEED_GAME_BINARY();
-    const test::RunResult r = test::runHeadless("--autopilot --seed 1 --script '" FLIP_SOURCE_DIR
+    const test::GameRun r = test::runHeadless("--autopilot --seed 1 --script '" FLIP_SOURCE_DIR
                                                 "/tests/scenarios/ads_flow.script'");
     EXPECT_EQ(r.code, 0) << test::tail(r.output, 4000);
 }
 
 TEST(AdsFlowScenario, ConsentWithdrawnFromTheMenuIsAskedForAgain) {
     NEED_GAME_BINARY();
-    const test::RunResult r =
+    const test::GameRun r =
         test::runHeadless("--script '" FLIP_SOURCE_DIR "/tests/scenarios/consent_withdraw.script'");
     EXPECT_EQ(r.code, 0) << test::tail(r.output, 4000);
 }

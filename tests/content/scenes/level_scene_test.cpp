@@ -6,7 +6,7 @@ namespace {
 
 TEST(LevelScene, TheAutopilotFinishesLevelOneAndTheReportHoldsTheCompletePanelsFigures) {
     NEED_GAME_BINARY();
-    const test::RunResult r = test::runHeadless("--level 0:1 --bike Moto1 --autopilot --seconds 60");
+    const test::GameRun r = test::runHeadless("--level 0:1 --bike Moto1 --autopilot --seconds 60");
     ASSERT_EQ(r.code, 0) << r.output;
     const auto& level = r.report.at("level");
     EXPECT_EQ(level.at("mode"), 0);
@@ -35,7 +35,7 @@ TEST(LevelScene, BadLevelOrBikeOptionsAreRefusedWithAReason) {
         {"--bike Moto9", "--bike wants one of Moto1, Moto2, Moto3; got 'Moto9'"},
     };
     for (const auto& c : cases) {
-        const test::RunResult r = test::runHeadless(std::string(c.args) + " --frames 1");
+        const test::GameRun r = test::runHeadless(std::string(c.args) + " --frames 1");
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
@@ -43,14 +43,14 @@ TEST(LevelScene, BadLevelOrBikeOptionsAreRefusedWithAReason) {
 
 TEST(LevelScene, ALevelThatDoesNotExistIsReportedNotCrashed) {
     NEED_GAME_BINARY();
-    const test::RunResult r = test::runHeadless("--level 0:40 --bike Moto2 --frames 10");
+    const test::GameRun r = test::runHeadless("--level 0:40 --bike Moto2 --frames 10");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Level 40 of mode 0 does not exist"), std::string::npos) << r.output;
 }
 
 TEST(LevelScene, RestartFromThePausePanelBeginsUnpaused) {
     NEED_GAME_BINARY();
-    const test::RunResult r =
+    const test::GameRun r =
         test::runHeadless("--level 0:1 --bike Moto1 --seconds 30 --script '" FLIP_SOURCE_DIR
                           "/tests/scenarios/level_pause_restart.script'");
     EXPECT_EQ(r.code, 0) << r.output;
@@ -58,7 +58,7 @@ TEST(LevelScene, RestartFromThePausePanelBeginsUnpaused) {
 
 TEST(LevelScene, TwoEscapePressesQuit) {
     NEED_GAME_BINARY();
-    const test::RunResult r =
+    const test::GameRun r =
         test::runHeadless("--level 0:1 --bike Moto1 --seconds 30 --log-level info --script '" FLIP_SOURCE_DIR
                           "/tests/scenarios/level_escape_quits.script'");
     EXPECT_EQ(r.code, 0) << r.output;

@@ -5,7 +5,7 @@ namespace {
 
 TEST(MenuScenario, FreshSaveClaimsUpgradesChoosesPlaysAndComesBackToTheGarage) {
     NEED_GAME_BINARY();
-    const test::RunResult r =
+    const test::GameRun r =
         test::runHeadless("--scene 1 --script '" FLIP_SOURCE_DIR "/tests/scenarios/menu_fresh_save.script'");
     EXPECT_EQ(r.code, 0) << test::tail(r.output);
 }

@@ -10,7 +10,7 @@ namespace {
 
 TEST(UiDemoScenario, ButtonClickedByPathChangesTheCoinText) {
     NEED_GAME_BINARY();
-    const test::RunResult r =
+    const test::GameRun r =
         test::runHeadless("--scene UiDemo --script '" FLIP_SOURCE_DIR "/tests/scenarios/ui_demo.script'");
     EXPECT_EQ(r.code, 0) << r.output;
 }
@@ -19,7 +19,7 @@ TEST(UiDemoScenario, ClickOnADisabledButtonFailsWithAReason) {
     NEED_GAME_BINARY();
     const auto script = std::filesystem::temp_directory_path() / ("flipride_locked-" + std::to_string(::getpid()) + ".script");
     std::ofstream(script) << "until active Canvas/CoinText timeout 5\nclick Canvas/Controls/Locked\n";
-    const test::RunResult r = test::runHeadless("--scene UiDemo --script '" + script.string() + "'");
+    const test::GameRun r = test::runHeadless("--scene UiDemo --script '" + script.string() + "'");
     std::filesystem::remove(script);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("expected \"Canvas/Controls/Locked\" to be interactable"), std::string::npos)
