@@ -32,7 +32,8 @@ RunResult flipride(const std::string& args) {
                             report.string() + "' " + args + " 2>&1";
     if (FILE* p = ::popen(cmd.c_str(), "r")) {
         char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) r.output += buf;
+        while (std::fgets(buf, sizeof buf, p))
+            r.output += buf;
         const int status = ::pclose(p);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -42,7 +43,7 @@ RunResult flipride(const std::string& args) {
     return r;
 }
 
-#define NEED_BINARY() \
+#define NEED_BINARY()                                                                                        \
     if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN is not set"
 
 TEST(LevelScene, TheAutopilotFinishesLevelOneAndTheReportHoldsTheCompletePanelsFigures) {
@@ -96,13 +97,36 @@ TEST(LevelScene, RestartFromThePausePanelBeginsUnpaused) {
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
-TEST(LevelScene, TwoEscapePressesQuit) {
+TEST(LevelScene, EscapeAsksAgainAfterStayAndQuitsWhileAsking) {
     NEED_BINARY();
     const RunResult r = flipride("--level 0:1 --bike Moto1 --seconds 30 --script '" FLIP_SOURCE_DIR
                                  "/tests/scenarios/level_escape_quits.script'");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Quit requested"), std::string::npos) << r.output;
     EXPECT_LT(r.report.value("frames", 0), 30 * 60);
+}
+
+TEST(LevelScene, ResultPanelsPayWhatTheyShowOnce) {
+    NEED_BINARY();
+    // Five Claim presses on the complete panel of 0:1, then back to the menu.
+    const RunResult claim =
+        flipride("--level 0:1 --bike Moto1 --autopilot --seconds 120 --script '" FLIP_SOURCE_DIR
+                 "/tests/scenarios/results_claim_once.script'");
+    EXPECT_EQ(claim.code, 0) << claim.output;
+    EXPECT_EQ(claim.output.find("expected"), std::string::npos) << claim.output;
+
+    // A crash, then 20 s on the fail panel: the ride's figures stood still from the crash.
+    const RunResult crash = flipride("--level 0:1 --bike Moto1 --seconds 120 --script '" FLIP_SOURCE_DIR
+                                     "/tests/scenarios/results_crash_waits.script'");
+    ASSERT_EQ(crash.code, 0) << crash.output;
+    const auto& level = crash.report.at("level");
+    EXPECT_EQ(level.at("panel"), "fail");
+    EXPECT_TRUE(level.at("claimed").get<bool>());
+    const auto& e = level.at("earnings");
+    EXPECT_EQ(e.at("coins"), level.at("coins"));
+    EXPECT_EQ(e.at("airTime"), int(level.at("airTime").get<double>()) * 10);
+    EXPECT_EQ(e.at("flips"), level.at("flips").get<int>() * 250);
+    EXPECT_EQ(level.at("wallet"), e.at("total"));
 }
 
 } // namespace

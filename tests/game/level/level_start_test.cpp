@@ -189,21 +189,24 @@ TEST_F(LevelStart, ChangeBikeAsksTheMenuForTheGarage) {
     EXPECT_TRUE(UIManager::isBikeChanger);
 }
 
-TEST_F(LevelStart, TwoEscapePressesQuitEvenWithTheConfirmationClosedBetween) {
+TEST_F(LevelStart, TheSecondEscapeQuitsOnlyWhileTheQuitPanelIsUp) {
     start(0, 2);
     tapKey("Escape");
     frames(10);
     EXPECT_TRUE(active(gm().exitPanel));
-    EXPECT_TRUE(gm().escapeKey);
     EXPECT_FALSE(engine_->quitRequested());
-    gm().PanelAnimOut(gm().exitPanel);
+    gm().PanelAnimOut(gm().exitPanel); // Stay
     frames(30);
     EXPECT_FALSE(active(gm().exitPanel));
+    tapKey("Escape"); // asks again
+    EXPECT_FALSE(engine_->quitRequested());
+    frames(10);
+    EXPECT_TRUE(active(gm().exitPanel));
     tapKey("Escape");
     EXPECT_TRUE(engine_->quitRequested());
 }
 
-TEST_F(LevelStart, CrashSoundsRestartEveryFrameUntilTheCrashIsHandled) {
+TEST_F(LevelStart, ACrashPlaysItsSoundsOnceAndStaysRaisedUntilTheFailPanel) {
     start(0, 2);
     frames(2);
     Motorcycle_Controller::crash = true;
@@ -211,11 +214,19 @@ TEST_F(LevelStart, CrashSoundsRestartEveryFrameUntilTheCrashIsHandled) {
     EXPECT_TRUE(gm().oohCrowdSC->isPlaying());
     EXPECT_TRUE(gm().bonesCrackSC->isPlaying());
     EXPECT_TRUE(Motorcycle_Controller::crashed);
-    EXPECT_FALSE(gm().isInvoking());
-    frame(); // the level manager clears both flags
+    gm().bonesCrackSC->stop();
+    frames(5);
+    EXPECT_FALSE(gm().bonesCrackSC->isPlaying()) << "the crash sounds start once per crash";
+    // The bike lies crashed (restart and respawn keys live) until the fail panel is up.
+    frames(30);
+    EXPECT_TRUE(Motorcycle_Controller::crash);
+    EXPECT_TRUE(Motorcycle_Controller::crashed);
+    frames(5); // 4 s: the freeze
+    realSeconds(2.05);
+    frame();
+    EXPECT_TRUE(active(gm().failResults->panel));
     EXPECT_FALSE(Motorcycle_Controller::crash);
     EXPECT_FALSE(Motorcycle_Controller::crashed);
-    EXPECT_TRUE(gm().isInvoking()); // the fail sequence, 4 s later
 }
 
 } // namespace
