@@ -129,4 +129,18 @@ TEST(LevelScene, ResultPanelsPayWhatTheyShowOnce) {
     EXPECT_EQ(level.at("wallet"), e.at("total"));
 }
 
+TEST(LevelScene, CSpammedThroughACrashPastTheCheckpointKeepsTheLevelRunning) {
+    NEED_BINARY();
+    const RunResult r = flipride("--level 1:1 --bike Moto1 --seconds 80 --script '" FLIP_SOURCE_DIR
+                                 "/tests/scenarios/level_respawn_spam.script'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("expected"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Respawned at the last checkpoint"), std::string::npos) << r.output;
+    const auto& bike = r.report.at("bike");
+    EXPECT_TRUE(bike.at("crashed").get<bool>()) << "the ride did crash";
+    EXPECT_GT(bike.at("x").get<double>(), 115.0) << "past the checkpoint";
+    EXPECT_NEAR(bike.at("y").get<double>(), 2.09, 0.3) << "standing on the far deck";
+    EXPECT_NE(r.report.at("level").at("panel"), "fail");
+}
+
 } // namespace
