@@ -99,8 +99,9 @@ TEST(LevelScene, RestartFromThePausePanelBeginsUnpaused) {
 
 TEST(LevelScene, EscapeAsksAgainAfterStayAndQuitsWhileAsking) {
     NEED_BINARY();
-    const RunResult r = flipride("--level 0:1 --bike Moto1 --seconds 30 --script '" FLIP_SOURCE_DIR
-                                 "/tests/scenarios/level_escape_quits.script'");
+    const RunResult r =
+        flipride("--level 0:1 --bike Moto1 --seconds 30 --log-level info --script '" FLIP_SOURCE_DIR
+                 "/tests/scenarios/level_escape_quits.script'");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Quit requested"), std::string::npos) << r.output;
     EXPECT_LT(r.report.value("frames", 0), 30 * 60);
