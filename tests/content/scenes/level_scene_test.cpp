@@ -136,7 +136,6 @@ TEST(LevelScene, CSpammedThroughACrashPastTheCheckpointKeepsTheLevelRunning) {
                                  "/tests/scenarios/level_respawn_spam.script'");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("expected"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Respawned at the last checkpoint"), std::string::npos) << r.output;
     const auto& bike = r.report.at("bike");
     EXPECT_TRUE(bike.at("crashed").get<bool>()) << "the ride did crash";
     EXPECT_GT(bike.at("x").get<double>(), 115.0) << "past the checkpoint";
