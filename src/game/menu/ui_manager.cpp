@@ -154,7 +154,9 @@ void UIManager::Exit() {
 
 void UIManager::onUpdate() {
     if (!Input::getKeyDown("Escape")) return;
-    if (escapeKey) {
+    // Escape asks every time; a press while the question is up is the answer.
+    PanelAnim* quit = panelNamed("QuitPanel");
+    if (escapeKey && quit && quit->gameObject().activeInHierarchy()) {
         Exit();
         return;
     }

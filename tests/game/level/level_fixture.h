@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/bike/body_trigger.h"
 #include "game/bike/motorcycle_controller.h"
+#include "game/level/game_audio_manager.h"
 #include "game/level/game_manager2.h"
 #include "game/menu/ui_manager.h"
 #include "game/progress/currency_manager.h"
@@ -191,6 +192,12 @@ private:
         gm.pausePanel = panel("PausePanel");
         gm.exitPanel = panel("ExitPanel");
         gm.helpPanel = panel("HelpPanel");
+        GameObject& audioObj = createObject("Game_AudioManager");
+        auto& levelAudio = audioObj.addComponent<Game_AudioManager>();
+        levelAudio.soundsAudio = &audioObj.addComponent<AudioSource>();
+        levelAudio.fxAudio = &createObject("FX", &audioObj.transform()).addComponent<AudioSource>();
+        levelAudio.victorySound = AudioClips::get("victory");
+        levelAudio.failSound = AudioClips::get("failure");
         gm.bonesCrackSound = AudioClips::get("bone_crack");
         gm.hitSound = AudioClips::get("crash");
         gm.oohCrowdSound = AudioClips::get("crowd_ooh");

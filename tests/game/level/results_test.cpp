@@ -369,6 +369,17 @@ TEST_F(LevelResults, ACrashFreezesTheRideFiguresAndThePanelPaysWhatItShows) {
     EXPECT_EQ(CurrencyManager::currencyValue, 11);
 }
 
+TEST_F(LevelResults, TheFailAndTheWinPlayTheirSounds) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "win" : "fail");
+        ride(0, 4);
+        won ? complete() : fail();
+        // The effects source holds the clip it was last asked to play.
+        const AudioSource& fx = *Game_AudioManager::Instance->fxAudio;
+        EXPECT_EQ(fx.clip, won ? Game_AudioManager::Instance->victorySound : Game_AudioManager::Instance->failSound);
+    }
+}
+
 TEST_F(LevelResults, ShowRewardedStoresTheRewardName) {
     ride(0, 4);
     for (const char* reward : {"DoubleComplete", "DoubleFail", "SkipGame"}) {
