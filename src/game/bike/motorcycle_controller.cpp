@@ -81,8 +81,10 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::readAxes(
     leftORright = h != 0.0f;
     right = h > 0.0f;
     left = h < 0.0f;
-    accelerate = v > 0.0f || Input::getJoystickButton(2);
-    brake = v < 0.0f || Input::getJoystickButton(1);
+    // The controller's X and B buttons are among the throttle's and the brake's default
+    // inputs, so a rebind moves them like any other.
+    accelerate = v > 0.0f;
+    brake = v < 0.0f;
     // One jump per press: holding the key does not jump again.
     const bool fire = Input::getAxisRaw("Fire1") > 0.0f;
     if (fire && !fireHeld_) jumpPressed_ = true;
@@ -197,7 +199,7 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::readResta
     if (!crashed) return;
     const auto& touches = Input::touches();
     const bool firstTouchIsZero = !touches.empty() && touches[0].fingerId == 0;
-    if (Input::getKeyDown("R") || (touches.size() >= 2 && firstTouchIsZero)) {
+    if (Input::getActionDown("restart") || (touches.size() >= 2 && firstTouchIsZero)) {
         score = 0;
         if (SceneManager::activeIndex() == kLevelScene)
             SceneManager::loadScene(kLevelScene); // the level keeps its choice of level and bike
@@ -205,7 +207,7 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::readResta
             SceneManager::loadScene("scene2");
         return;
     }
-    if (Checkpoint::lastPoint && (Input::getKeyDown("C") || firstTouchIsZero)) {
+    if (Checkpoint::lastPoint && (Input::getActionDown("checkpoint") || firstTouchIsZero)) {
         Checkpoint::Reset();
         Log::info("Respawned at the last checkpoint");
         // Only the crashed bike goes; the crash is over with it.
