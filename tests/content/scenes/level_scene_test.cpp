@@ -67,17 +67,18 @@ TEST(LevelScene, EscapeAsksAgainAfterStayAndQuitsWhileAsking) {
 }
 
 TEST(LevelScene, ResultPanelsPayWhatTheyShowOnce) {
-    NEED_BINARY();
+    NEED_GAME_BINARY();
     // Five Claim presses on the complete panel of 0:1, then back to the menu.
-    const RunResult claim =
-        flipride("--level 0:1 --bike Moto1 --autopilot --seconds 120 --script '" FLIP_SOURCE_DIR
-                 "/tests/scenarios/results_claim_once.script'");
+    const test::GameRun claim =
+        test::runHeadless("--level 0:1 --bike Moto1 --autopilot --seconds 120 --script '" FLIP_SOURCE_DIR
+                          "/tests/scenarios/results_claim_once.script'");
     EXPECT_EQ(claim.code, 0) << claim.output;
     EXPECT_EQ(claim.output.find("expected"), std::string::npos) << claim.output;
 
     // A crash, then 20 s on the fail panel: the ride's figures stood still from the crash.
-    const RunResult crash = flipride("--level 0:1 --bike Moto1 --seconds 120 --script '" FLIP_SOURCE_DIR
-                                     "/tests/scenarios/results_crash_waits.script'");
+    const test::GameRun crash =
+        test::runHeadless("--level 0:1 --bike Moto1 --seconds 120 --script '" FLIP_SOURCE_DIR
+                          "/tests/scenarios/results_crash_waits.script'");
     ASSERT_EQ(crash.code, 0) << crash.output;
     const auto& level = crash.report.at("level");
     EXPECT_EQ(level.at("panel"), "fail");
@@ -90,9 +91,10 @@ TEST(LevelScene, ResultPanelsPayWhatTheyShowOnce) {
 }
 
 TEST(LevelScene, CSpammedThroughACrashPastTheCheckpointKeepsTheLevelRunning) {
-    NEED_BINARY();
-    const RunResult r = flipride("--level 1:1 --bike Moto1 --seconds 80 --script '" FLIP_SOURCE_DIR
-                                 "/tests/scenarios/level_respawn_spam.script'");
+    NEED_GAME_BINARY();
+    const test::GameRun r =
+        test::runHeadless("--level 1:1 --bike Moto1 --seconds 80 --script '" FLIP_SOURCE_DIR
+                          "/tests/scenarios/level_respawn_spam.script'");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("expected"), std::string::npos) << r.output;
     const auto& bike = r.report.at("bike");
