@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
+#include "engine/core/user_settings.h"
 #include "engine/script/scenario.h"
 
 #include <cstdio>
@@ -22,7 +23,9 @@ int fail(const std::string& message) {
     return 2;
 }
 
-bool isNumber(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+bool isNumber(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
 
 } // namespace
 
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     std::string error;
     if (!CommandLine::parse(args, options, error)) return fail(error);
+    CommandLine::applyLogLevels(options);
     if (options.has("--help")) {
         std::fputs(CommandLine::helpText().c_str(), stdout);
         return 0;
@@ -54,11 +58,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // With --save-dir the settings file lives there too; otherwise in the config folder.
+    const std::string settingsPath = UserSettings::defaultPath(options.saveDir);
     if (options.saveDir.empty()) options.saveDir = CommandLine::defaultSaveDir();
     std::error_code ec;
     std::filesystem::create_directories(options.saveDir, ec);
     if (!Log::openFile(options.saveDir + "/flipride.log"))
         Log::warning("Cannot write the log file in " + options.saveDir + "; logging to the terminal only");
+    UserSettings::open(settingsPath);
     if (options.seed) Random::seed(*options.seed);
 
     std::unique_ptr<Backend> backend;
