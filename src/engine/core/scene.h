@@ -17,7 +17,8 @@ class GameObject;
 class Scene {
 public:
     enum class Kind { Regular, Persistent, Templates };
-    Scene(std::string name, int buildIndex, Kind kind) : name_(std::move(name)), index_(buildIndex), kind_(kind) {}
+    Scene(std::string name, int buildIndex, Kind kind)
+        : name_(std::move(name)), index_(buildIndex), kind_(kind) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -39,7 +40,14 @@ private:
     int index_;
     Kind kind_;
     bool loaded_ = true;
+    // Destroyed objects leave an empty slot until compact(), so a destroy costs the same
+    // however many objects the scene holds; walks over objects_ skip empty slots.
     std::vector<std::shared_ptr<GameObject>> objects_;
+    bool holes_ = false;
+    void add(std::shared_ptr<GameObject> go);
+    // Takes `go` out (its slot is left empty); null when it is not here.
+    std::shared_ptr<GameObject> take(const GameObject& go);
+    void compact();
 };
 
 // What a scene builder may prepare off the main thread: any data, reported with progress.

@@ -20,6 +20,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace engine {
 
@@ -44,6 +46,9 @@ bool inMask(int mask, int layer) {
     return layer < 0 || layer > 31 || ((mask >> layer) & 1) != 0;
 }
 
+// Close enough to the start of the process: static objects are made before main runs.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
 const SubsystemRegistration registration{"renderer", 100,
                                          [](Engine& e) { return std::make_unique<Renderer>(e); }};
 
@@ -51,13 +56,16 @@ const SubsystemRegistration registration{"renderer", 100,
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
     drawing_ = !engine.backend().headless() && gl::profile() != gl::Profile::None;
-    if (drawing_) {
-        reportToken_ = Report::addProvider([this](nlohmann::json& r) {
-            if (stats_.count() == 0) return;
-            r["frameMsMedian"] = stats_.medianMs();
-            r["frameMsP99"] = stats_.percentileMs(99.0);
-        });
-    }
+    reportToken_ = Report::addProvider([this](nlohmann::json& r) {
+        r["quality"] = {{"level", QualitySettings::getQualityLevel()},
+                        {"name", QualitySettings::current().name}};
+        if (!drawing_ || stats_.count() == 0) return;
+        r["frameMsMedian"] = stats_.medianMs();
+        r["frameMsP99"] = stats_.percentileMs(99.0);
+        r["drawCallsPerFrame"] = std::round(stats_.drawCallsPerFrame() * 10.0) / 10.0;
+        if (firstFrameSeconds_ > 0.0)
+            r["firstFrameSeconds"] = std::round(firstFrameSeconds_ * 1000.0) / 1000.0;
+    });
     ScenarioHooks::screenshot = [](const std::string& file, std::string& why) {
         Renderer* r = Renderer::current();
         if (!r || !r->drawing()) {
@@ -311,22 +319,20 @@ void Renderer::collect() {
     renderers_.clear();
     particles_.clear();
     light_ = nullptr;
-    engine_.forEachObject([&](GameObject& go) {
-        if (go.markedForDestroy() || !go.activeInHierarchy()) return;
-        for (const auto& c : go.components()) {
-            Component* comp = c.get();
-            if (!comp->enabled() || comp->markedForDestroy()) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-                if (mr->mesh) renderers_.push_back(mr);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-                if (ps->particleCount() > 0) particles_.push_back(ps);
-            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-                cameras_.push_back(cam);
-            } else if (auto* l = dynamic_cast<Light*>(comp)) {
-                if (!light_) light_ = l;
-            }
+    auto live = [](Component* c) {
+        return c->enabled() && !c->markedForDestroy() && c->gameObject().activeInHierarchy();
+    };
+    for (MeshRenderer* mr : engine_.activeComponents<MeshRenderer>())
+        if (live(mr) && mr->mesh) renderers_.push_back(mr);
+    for (ParticleSystem* ps : engine_.activeComponents<ParticleSystem>())
+        if (live(ps) && ps->particleCount() > 0) particles_.push_back(ps);
+    for (Camera* cam : engine_.activeComponents<Camera>())
+        if (live(cam)) cameras_.push_back(cam);
+    for (Light* l : engine_.activeComponents<Light>())
+        if (live(l)) {
+            light_ = l;
+            break;
         }
-    });
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
@@ -395,6 +401,7 @@ void Renderer::render() {
         glViewport(0, 0, final_.size.x, final_.size.y);
     }
     drawCalls_ = drawCallsThisFrame_;
+    if (engine_.time().frameCount > 1) stats_.addDrawCalls(drawCalls_);
     if (overlay_) drawOverlay(final_.size);
 
     if (final_.fbo) {
@@ -405,6 +412,11 @@ void Renderer::render() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     frameDrawn_ = true;
+    if (firstFrameSeconds_ == 0.0) {
+        glFinish(); // once: the first picture is really there
+        firstFrameSeconds_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
+    }
 }
 
 void Renderer::shadowPass(Camera& cam, const Light& light) {

@@ -132,6 +132,7 @@ private:
     bool overlay_ = false;
     bool frameDrawn_ = false;
     bool keepFrames_ = true;
+    double firstFrameSeconds_ = 0.0; // from the start of the process to the first drawn frame
     FrameStats stats_;
     int reportToken_ = -1;
     std::string exitScreenshot_;
