@@ -217,7 +217,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(saveDir);
     LaunchOptions options;
     std::string error;
-    if (!CommandLine::parse({"--window", window, "--save-dir", saveDir, "--seed", "1"}, options, error)) {
+    if (!CommandLine::parse({"--window", window, "--save-dir", saveDir, "--seed", "1", "--quality", "3"},
+                            options, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
@@ -241,8 +242,11 @@ int main(int argc, char** argv) {
     }
     Renderer* renderer = engine.subsystem<Renderer>();
 
-    std::printf("%-8s %-9s %9s %9s %9s %9s %7s %7s %6s\n", "case", "quality", "median", "p99", "trivial",
-                "cpu/frame", "ratio", "p99/tr", "draws");
+    // median, p99: the game's frame (ms); trivial: the loop's median frame; cpu: process CPU
+    // of all threads per frame, the game's and the loop's; ratio: median / trivial; cpu ratio:
+    // the same for CPU, which a busy machine disturbs less.
+    std::printf("%-8s %-9s %8s %8s %8s %8s %8s %6s %6s %6s\n", "case", "quality", "median", "p99", "trivial",
+                "cpu", "tr cpu", "ratio", "cpu x", "draws");
     int n = 0;
     for (const std::string& name : cases) {
         if (!loadCase(engine, name)) {
@@ -265,11 +269,12 @@ int main(int argc, char** argv) {
                 });
             }
             const double med = percentile(game.ms, 50), p99 = percentile(game.ms, 99);
-            const double tmed = percentile(loop.ms, 50), tp99 = percentile(loop.ms, 99);
+            const double tmed = percentile(loop.ms, 50);
             std::vector<double> d(draws.begin(), draws.end());
-            std::printf("%-8s %-9s %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f %6.0f\n", name.c_str(),
-                        QualitySettings::current().name.c_str(), med, p99, tmed, game.cpuMs / game.blocks,
-                        med / tmed, p99 / std::max(tp99, 1e-6), percentile(d, 50));
+            const double cpu = game.cpuMs / game.blocks, tcpu = loop.cpuMs / loop.blocks;
+            std::printf("%-8s %-9s %8.2f %8.2f %8.2f %8.2f %8.2f %6.2f %6.2f %6.0f\n", name.c_str(),
+                        QualitySettings::current().name.c_str(), med, p99, tmed, cpu, tcpu, med / tmed,
+                        cpu / std::max(tcpu, 1e-6), percentile(d, 50));
             std::fflush(stdout);
             ++n;
         }

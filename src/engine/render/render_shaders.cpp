@@ -238,7 +238,10 @@ void main() {
     vec3 d = vec3(c * world.x - s * world.z, world.y, s * world.x + c * world.z);
     vec4 sky = texture(uSky, d);
     float sun = max(dot(world, uSunDir), 0.0); // the sun stays with the light, not the turning sky
-    vec3 glow = uSunSize * (pow(sun, 900.0) * vec3(1.0, 0.95, 0.8) * 3.0 + pow(sun, 10.0) * vec3(0.35, 0.28, 0.15) * 0.5);
+    // sun^900 as exp(900 (sun - 1)): the same where it shows (sun near 1), one exponential.
+    float sun2 = sun * sun;
+    float sun10 = sun2 * sun2 * sun2 * sun2 * sun2;
+    vec3 glow = uSunSize * (exp(900.0 * (sun - 1.0)) * vec3(1.0, 0.95, 0.8) * 3.0 + sun10 * vec3(0.35, 0.28, 0.15) * 0.5);
     fragColor = vec4(sky.rgb + glow * sky.a, 1.0);
 }
 )";

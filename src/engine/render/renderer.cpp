@@ -513,14 +513,17 @@ void Renderer::drawCamera(Camera& cam) {
     const glm::vec3 camPos = cam.transform().position();
 
     std::vector<DrawItem> opaque, transparent;
-    const Frustum visible(viewProj);
+    const Frustum visible(viewProj), shadowBox(lightViewProj_);
     for (MeshRenderer* mr : renderers_) {
         if (!inMask(cam.cullingMask, mr->gameObject().layer) || mr->material.shader == ShaderKind::Sky)
             continue;
         const glm::mat4 model = drawMatrix(mr->transform());
         const GpuMesh* g = gpuMesh(mr->mesh);
         if (!visible.sees(model, g->lo, g->hi)) continue;
-        DrawItem item{mr, model, mr->material.effectiveQueue(), glm::length(camPos - glm::vec3(model[3]))};
+        // What lies wholly outside the shadow map needs no shadow lookups at all.
+        const bool inShadowMap = shadowTaps_ > 0 && shadowBox.sees(model, g->lo, g->hi);
+        DrawItem item{mr, model, mr->material.effectiveQueue(), glm::length(camPos - glm::vec3(model[3])),
+                      inShadowMap};
         (mr->material.isTransparent() ? transparent : opaque).push_back(item);
     }
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -545,12 +548,13 @@ void Renderer::drawCamera(Camera& cam) {
     glDisable(GL_BLEND);
 }
 
-LitFeatures Renderer::features(const MeshRenderer& mr) const {
+LitFeatures Renderer::features(const DrawItem& it) const {
+    const MeshRenderer& mr = *it.renderer;
     const Material& m = mr.material;
     LitFeatures f;
     f.pattern = static_cast<int>(m.pattern);
     f.lit = m.shader == ShaderKind::Lit && light_;
-    f.shadowTaps = f.lit && mr.receiveShadows ? shadowTaps_ : 0;
+    f.shadowTaps = f.lit && mr.receiveShadows && it.inShadowMap ? shadowTaps_ : 0;
     f.fog = RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1 : 2) : 0;
     return f;
 }
@@ -592,7 +596,7 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
     unsigned currentKey = ~0u;
     for (const DrawItem& it : items) {
         const Material& m = it.renderer->material;
-        const LitFeatures f = features(*it.renderer);
+        const LitFeatures f = features(it);
         if (f.key() != currentKey) {
             current = litProgram(f, cam, viewProj);
             currentKey = f.key();

@@ -77,6 +77,7 @@ private:
         glm::mat4 model;
         int queue;
         float distance;
+        bool inShadowMap; // touches the shadow map's box, so shadows may fall on it
     };
 
     bool initGl();
@@ -95,7 +96,7 @@ private:
     void drawParticles(Camera& cam, const glm::mat4& viewProj);
     void drawOverlay(glm::ivec2 size);
     void applyBlend(const Material& m);
-    LitFeatures features(const MeshRenderer& mr) const;
+    LitFeatures features(const DrawItem& it) const;
     // The program for `f`, in use, with this pass's shared uniforms set; null if it does not build.
     LitProgram* litProgram(const LitFeatures& f, Camera& cam, const glm::mat4& viewProj);
 
