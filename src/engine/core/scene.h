@@ -33,6 +33,7 @@ public:
     GameObject& createObject(const std::string& name, class Transform* parent = nullptr);
     // Root objects in creation order.
     std::vector<GameObject*> roots() const;
+    // Every object, with empty slots where objects were destroyed since the last compaction.
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
 
 private:
