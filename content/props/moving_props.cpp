@@ -4,8 +4,14 @@
 #include "content/props/prop_kinds.h"
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
-#include "game/level/level_props.h"
-#include "game/level/prop_motion.h"
+#include "game/level/container_animation.h"
+#include "game/level/container_rotate_animation_control.h"
+#include "game/level/container_rotate_up.h"
+#include "game/level/dropable_plank.h"
+#include "game/level/heli_rotator.h"
+#include "game/level/platform_rotator.h"
+#include "game/level/ramp_down_animator_control.h"
+#include "game/level/ramp_rotate_reset.h"
 
 #include <cmath>
 

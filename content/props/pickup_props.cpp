@@ -2,7 +2,8 @@
 // obstacles in front of the course and low barriers that turn red in the later levels.
 #include "content/props/prop_helpers.h"
 #include "content/props/prop_kinds.h"
-#include "game/level/bike_reactions.h"
+#include "game/level/fuel_collect.h"
+#include "game/level/trans.h"
 
 using namespace engine;
 using nlohmann::json;

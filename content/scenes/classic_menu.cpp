@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui_group.h"
 #include "game/menu/main_menu_controller.h"
+#include "game/menu/menu_manager.h"
 #include "game/scenes/scene_dealer.h"
 
 using namespace engine;

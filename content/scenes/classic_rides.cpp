@@ -12,7 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
-#include "game/bike/bike_cameras.h"
+#include "game/bike/smooth_follow.h"
 #include "game/progress/save_keys.h"
 #include "platform/pref_store.h"
 

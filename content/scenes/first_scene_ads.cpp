@@ -6,7 +6,7 @@
 #include "game/ads/ads_starter.h"
 #include "game/ads/offline_ad_dealer.h"
 #include "game/consent/gdpr_compliance.h"
-#include "game/scenes/loading.h"
+#include "game/scenes/loading_scene.h"
 
 using namespace engine;
 using namespace levelui;

@@ -5,7 +5,9 @@
 #include "content/prefabs/bikes.h"
 #include "content/scenes/classic_scenes.h"
 #include "content/scenes/classic_ui.h"
+#include "game/menu/level_selection.h"
 #include "game/menu/level_selection_controller.h"
+#include "game/menu/level_selection_screen.h"
 
 using namespace engine;
 using namespace levelui;

@@ -11,9 +11,11 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "game/menu/garage.h"
+#include "game/menu/initializer.h"
 #include "game/menu/player_scroller.h"
-#include "game/menu/ui_manager.h"
-#include "game/scenes/camera_moves.h"
+#include "game/scenes/animation_controller.h"
+#include "game/scenes/camera_rotate.h"
 
 using namespace engine;
 

@@ -9,8 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
-#include "game/bike/bike_cameras.h"
 #include "game/bike/motorcycle_controller.h"
+#include "game/bike/smooth_follow.h"
 #include "platform/pref_store.h"
 
 using namespace engine;

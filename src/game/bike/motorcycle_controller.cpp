@@ -2,8 +2,9 @@
 
 #include "engine/core/layers.h"
 #include "engine/input/input.h"
-#include "game/bike/bike_cameras.h"
+#include "game/bike/camera_follow_2d.h"
 #include "game/bike/checkpoint.h"
+#include "game/bike/smooth_follow.h"
 
 #include <algorithm>
 

@@ -1,13 +1,10 @@
 #pragma once
-// The finish celebration. CompletePerformer switches on its celebration objects and plays
-// every particle effect (three times as fast) and every sound in them; a FireWorks object
-// plays its own effects as soon as it starts, so one placed inactive in a celebration tree
-// goes off when the tree is switched on.
+// The finish celebration: switches on its celebration objects and plays every particle effect
+// (three times as fast) and every sound in them.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/render/particle_system.h"
-
 #include <vector>
 
 class CompletePerformer : public engine::Cloneable<CompletePerformer> {
@@ -17,11 +14,4 @@ public:
 
     void onCreate() override { actionPerformer = this; }
     void ActivateFireWorks();
-};
-
-class FireWorks : public engine::Cloneable<FireWorks> {
-public:
-    std::vector<engine::Ref<engine::ParticleSystem>> fireWorks;
-
-    void onStart() override;
 };

@@ -6,6 +6,7 @@
 #include "game/ads/ads_controller.h"
 #include "game/ads/rewarded_video_manager.h"
 #include "game/level/complete_performer.h"
+#include "game/level/fire_works.h"
 #include "game/level/game_manager2.h"
 #include "game/level/level_report.h"
 #include "game/menu/ui_manager.h"

@@ -52,12 +52,3 @@ Routine LevelPanelStatus::PanelAnimatorOut(Ref<PanelAnim> panel) {
     co_await wait::seconds(kHideWait);
     if (panel) panel->gameObject().setActive(false);
 }
-
-void LevelStatus::onEnable() {
-    modeNumber = PrefStore::getInt(SaveKeys::Mode);
-    const bool locked = PrefStore::getInt(SaveKeys::LevelPassed(modeNumber)) < levelNumber;
-    if (levelButton) levelButton->interactable = !locked;
-    LockArtwork{lockIcon, circle, BG, lightsIcons, borderIcons, upperBorder}.apply(locked, activeColor,
-                                                                                   inActiveColor);
-    if (levelName) levelName->setText(locked ? std::string() : "Level" + std::to_string(levelNumber));
-}

@@ -12,12 +12,15 @@ using namespace engine;
 using platform::PrefStore;
 
 namespace {
+
 void setActive(const Ref<GameObject>& go, bool on) {
     if (go) go->setActive(on);
 }
+
 void setMasterVolume(float v) {
     if (auto* audio = AudioSystem::current()) audio->setVolume(v);
 }
+
 } // namespace
 
 std::string MainMenuController::scoreText(int score) {

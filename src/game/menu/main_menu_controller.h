@@ -2,12 +2,10 @@
 // The classic main menu: play opens the two-mode panel, the second mode is bought once with
 // the classic balance "Score", and the modes load the classic level selection screens. The
 // menu music's position is kept class-wide so the tune runs on across those screens.
-// MenuManager is an empty marker component the classic menu scene carries.
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
-
 #include <string>
 
 class MainMenuController : public engine::Cloneable<MainMenuController> {
@@ -51,5 +49,3 @@ private:
     void loadSelection(const char* scene);
     void showScore();
 };
-
-class MenuManager : public engine::Cloneable<MenuManager> {};

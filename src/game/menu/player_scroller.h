@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/menu/unlock_car.h"
 
 class PlayerScroller : public engine::Cloneable<PlayerScroller> {
 public:
@@ -28,28 +29,4 @@ private:
     void showPosition();
     void spawn(int position);
     void showButtons(bool owned);
-};
-
-// The bike-unlock panel's price labels.
-class UnlockCar : public engine::Cloneable<UnlockCar> {
-public:
-    engine::Ref<engine::GameObject> bike2Price, bike3Price;
-    void onEnable() override;
-};
-
-// On the garage panel: refreshes the garage buttons a second after the panel opens.
-class GarageChecker : public engine::Cloneable<GarageChecker> {
-public:
-    static constexpr float kDelay = 1.0f;
-    void onEnable() override;
-    void Check();
-};
-
-// Circles its own object around the shown bike, half a degree every frame.
-class Garage : public engine::Cloneable<Garage> {
-public:
-    engine::Ref<engine::Transform> playerCar;
-    static constexpr float kDegreesPerFrame = 0.5f;
-    void onStart() override;
-    void onUpdate() override;
 };

@@ -162,24 +162,3 @@ void UIManager::onUpdate() {
     startRoutine(PanelAnimatorIn(panelNamed("QuitPanel")));
     escapeKey = true;
 }
-
-void Initializer::onCreate() {
-    if (GameObject* old = find("MainParent")) destroy(*old);
-}
-
-void Initializer::onStart() {
-    if (!mainParent) return;
-    GameObject& copy = instantiate(*mainParent);
-    copy.name = "MainParent";
-}
-
-void ShareScript::shareText() {
-    platform::Os::share(gameName, gameLink);
-    if (notice) startRoutine(showNotice());
-}
-
-Routine ShareScript::showNotice() {
-    notice->setActive(true);
-    co_await wait::realtime(kNoticeSeconds);
-    if (notice) notice->setActive(false);
-}

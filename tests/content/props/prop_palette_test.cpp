@@ -12,7 +12,7 @@
 #include "game/bike/motorcycle_controller.h"
 #include "game/level/game_audio_manager.h"
 #include "game/level/game_manager2.h"
-#include "game/level/level_gates.h"
+#include "game/level/player_check_points.h"
 #include "game/progress/save_keys.h"
 #include "platform/analytics.h"
 #include "platform/pref_store.h"

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
+#include "game/menu/level_selection.h"
 #include "game/menu/level_selection_controller.h"
 #include "game/menu/main_menu_controller.h"
 #include "game/menu/store_links.h"

@@ -1,0 +1,13 @@
+#pragma once
+// A marker kept beside the bike on show in the garage.
+#include "engine/core/engine.h"
+
+class BikePos : public engine::Cloneable<BikePos> {
+public:
+    engine::Ref<engine::GameObject> bike;
+    static inline engine::Ref<BikePos> instance;
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+};
