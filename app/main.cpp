@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/report.h"
 #include "engine/script/scenario.h"
+#include "game/scenes/build_list.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,9 @@ int fail(const std::string& message) {
     return 2;
 }
 
-bool isNumber(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+bool isNumber(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
 
 } // namespace
 
@@ -87,8 +90,8 @@ int main(int argc, char** argv) {
         const bool ok = isNumber(options.scene) ? engine.loadScene(std::stoi(options.scene))
                                                 : engine.loadScene(options.scene);
         if (!ok) return fail("--scene: '" + options.scene + "' is not in the build list");
-    } else if (engine.activeScene().buildIndex() < 0 && SceneRegistry::byIndex(0)) {
-        engine.loadScene(0);
+    } else if (engine.activeScene().buildIndex() < 0 && SceneRegistry::byIndex(scenes::kFirstScene)) {
+        engine.loadScene(scenes::kFirstScene);
     }
 
     engine.run(options.frames, options.seconds);

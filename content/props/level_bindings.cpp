@@ -7,7 +7,7 @@
 #include "game/level/oppo_win.h"
 #include "game/level/parking_detector.h"
 #include "game/level/player_check_points.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/panel_anim.h"
 
 using namespace engine;
 

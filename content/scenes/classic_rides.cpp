@@ -7,6 +7,7 @@
 #include "content/scenes/classic_scenes.h"
 #include "content/scenes/classic_ui.h"
 #include "content/scenes/free_ride.h"
+#include "content/scenes/scene_table.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/render/camera.h"
@@ -114,11 +115,16 @@ ScenePrepared preparePractice(const ProgressFn& progress) {
     return nullptr;
 }
 
-SceneRegistration g_scene3{{kScene3Index, "scene3", nullptr, [](Scene&, const ScenePrepared&) {
-                                rideStage(secondSetTrack, 260.0f, "LevelSelection2");
-                            }}};
-SceneRegistration g_game{{kGameSceneIndex, "Game", preparePractice, [](Scene&, const ScenePrepared&) {
-                              rideStage(practiceTrack, 180.0f, "ClassicMenu");
-                          }}};
-
 } // namespace
+
+scenetable::Steps scenetable::scene3() {
+    return {nullptr, [](Scene&, const ScenePrepared&) {
+                rideStage(secondSetTrack, 260.0f, scenes::nameOf(scenes::kLevelSelection2));
+            }};
+}
+
+scenetable::Steps scenetable::game() {
+    return {preparePractice, [](Scene&, const ScenePrepared&) {
+                rideStage(practiceTrack, 180.0f, scenes::nameOf(scenes::kClassicMenu));
+            }};
+}

@@ -7,6 +7,7 @@
 #include "content/props/themes.h"
 #include "content/scenes/level_ads.h"
 #include "content/scenes/level_screen.h"
+#include "content/scenes/scene_table.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
@@ -146,6 +147,8 @@ void build(Scene&, const ScenePrepared& data) {
     levelads::build(*find("Canvas")->transform().root(), cam.transform());
 }
 
-SceneRegistration g_level{{kLevelSceneIndex, "Level", prepare, build}};
-
 } // namespace
+
+scenetable::Steps scenetable::level() {
+    return {prepare, build};
+}

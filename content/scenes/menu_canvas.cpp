@@ -30,6 +30,7 @@
 #include "game/progress/currency_manager.h"
 #include "game/progress/economy_system.h"
 #include "game/scenes/animation_controller.h"
+#include "game/scenes/build_list.h"
 #include "game/scenes/loading_bar_animation.h"
 #include "game/scenes/loading_panel.h"
 #include "game/scenes/loading_scene.h"
@@ -813,7 +814,7 @@ void loadingPanels(Menu& m) {
     // Into a level: the real load of the level scene.
     Cover level = cover("LevelLoadingPanel", *m.canvas, "Lean back in the air to flip backwards");
     auto& ls = level.root->addComponent<LoadingScene>();
-    ls.whichScene = 2;
+    ls.whichScene = scenes::kLevel;
     ls.loadingSlider = level.bar;
     ls.progressText = level.percent;
     level.caption->gameObject().addComponent<LoadingText>();

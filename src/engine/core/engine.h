@@ -18,27 +18,43 @@ class Backend;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    virtual void frameBegin() {}                   // after input was sampled
-    virtual void physicsStep(double /*dt*/) {}     // after every onFixedUpdate pass
-    virtual void lateUpdate() {}                   // after onLateUpdate
-    virtual void render() {}                       // draw the frame
-    virtual void frameEnd() {}                     // after destroys and scene changes
+    virtual void frameBegin() {}               // after input was sampled
+    virtual void physicsStep(double /*dt*/) {} // after every onFixedUpdate pass
+    virtual void lateUpdate() {}               // after onLateUpdate
+    virtual void render() {}                   // draw the frame
+    virtual void frameEnd() {}                 // after destroys and scene changes
     virtual void sceneUnloading(Scene&) {}
     virtual void sceneLoaded(Scene&) {}
     virtual void shutdown() {}
 };
 
-// Subsystems register a factory once; every engine created later gets one of each.
+// The order in which subsystems get each frame hook (frameBegin, physicsStep, lateUpdate,
+// render, frameEnd, scene changes): one slot per subsystem, first to last. The platform's
+// and game's subsystems have their slots here too, so the whole order reads in one place.
+enum class SubsystemOrder : int {
+    PhysicsTimingBegin, // starts the clock of each physics step (frame statistics)
+    Ads,                // the simulated ad networks: deliver due callbacks
+    Ik,                 // limb and full-body IK after the animation update
+    RemoteSettings,     // delivers remote settings that arrived
+    RideStats,          // the report's ride figures
+    Physics,            // the simulation step and its contact events
+    Renderer,           // draws the scene and the overlays
+    Audio,              // listener and voices follow the frame
+    PhysicsTimingEnd,   // stops the clock of each physics step
+};
+
+// Subsystems register a factory once; every engine created later gets one of each. Each
+// slot of SubsystemOrder takes one subsystem: a second one in a taken slot is refused.
 struct SubsystemRegistration {
     using Factory = std::function<std::unique_ptr<Subsystem>(class Engine&)>;
-    SubsystemRegistration(std::string name, int order, Factory factory);
+    SubsystemRegistration(std::string name, SubsystemOrder order, Factory factory);
 };
 
 struct TimeState {
-    double time = 0.0;          // scaled seconds since start
-    double unscaledTime = 0.0;  // real seconds since start
-    double fixedTime = 0.0;     // scaled time of the last physics step
-    double deltaTime = 0.0;     // scaled frame time
+    double time = 0.0;         // scaled seconds since start
+    double unscaledTime = 0.0; // real seconds since start
+    double fixedTime = 0.0;    // scaled time of the last physics step
+    double deltaTime = 0.0;    // scaled frame time
     double unscaledDeltaTime = 0.0;
     double fixedDeltaTime = 0.02;
     double maximumDeltaTime = 1.0 / 3.0;
@@ -100,7 +116,8 @@ public:
     // Loaded scenes: the active one and the objects kept across scenes.
     template <class F> void forEachObject(F&& f) {
         for (Scene* s : {active_.get(), persistent_.get()})
-            for (std::size_t i = 0; i < s->objects_.size(); ++i) f(*s->objects_[i]);
+            for (std::size_t i = 0; i < s->objects_.size(); ++i)
+                f(*s->objects_[i]);
     }
 
     // Routines (used by Component).
@@ -122,6 +139,7 @@ public:
     public:
         explicit ActivationBatch(Engine& e);
         ~ActivationBatch();
+
     private:
         Engine& e_;
     };
@@ -209,7 +227,8 @@ template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = fals
     std::vector<T*> out;
     Engine::current().forEachObject([&](GameObject& go) {
         if (go.markedForDestroy() || (!includeInactive && !go.activeInHierarchy())) return;
-        for (auto* c : go.getComponents<T>()) out.push_back(c);
+        for (auto* c : go.getComponents<T>())
+            out.push_back(c);
     });
     return out;
 }

@@ -8,8 +8,8 @@
 
 namespace engine {
 namespace {
-std::vector<OptionSpec>& opts() {
-    static std::vector<OptionSpec> v;
+std::vector<CommandOption>& opts() {
+    static std::vector<CommandOption> v;
     return v;
 }
 std::vector<StartupStep>& steps() {
@@ -59,11 +59,21 @@ const CommonOption kCommon[] = {
 
 } // namespace
 
-void CommandLine::addOption(OptionSpec option) { opts().push_back(std::move(option)); }
-void CommandLine::addStartupStep(StartupStep step) { steps().push_back(std::move(step)); }
-void CommandLine::addSubcommand(Subcommand cmd) { subs().push_back(std::move(cmd)); }
-const std::vector<OptionSpec>& CommandLine::options() { return opts(); }
-const std::vector<Subcommand>& CommandLine::subcommands() { return subs(); }
+void CommandLine::addOption(CommandOption option) {
+    opts().push_back(std::move(option));
+}
+void CommandLine::addStartupStep(StartupStep step) {
+    steps().push_back(std::move(step));
+}
+void CommandLine::addSubcommand(Subcommand cmd) {
+    subs().push_back(std::move(cmd));
+}
+const std::vector<CommandOption>& CommandLine::options() {
+    return opts();
+}
+const std::vector<Subcommand>& CommandLine::subcommands() {
+    return subs();
+}
 
 std::vector<StartupStep> CommandLine::startupSteps() {
     auto v = steps();
@@ -153,7 +163,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, LaunchOptions& o, 
         } else if (a == "--help" || a == "--version") {
             o.extra[a] = "";
         } else {
-            const OptionSpec* found = nullptr;
+            const CommandOption* found = nullptr;
             for (const auto& s : opts())
                 if (s.name == a) found = &s;
             if (!found) {
@@ -191,11 +201,14 @@ std::string CommandLine::helpText() {
         if (left.size() < 28) left.resize(28, ' ');
         s << left << " " << help << "\n";
     };
-    for (const auto& c : kCommon) line(c.name, c.value, c.help);
-    for (const auto& o : opts()) line(o.name, o.valueName, o.help);
+    for (const auto& c : kCommon)
+        line(c.name, c.value, c.help);
+    for (const auto& o : opts())
+        line(o.name, o.valueName, o.help);
     if (!subs().empty()) {
         s << "\nCommands:\n";
-        for (const auto& c : subs()) s << "  flipride " << c.usage << "\n";
+        for (const auto& c : subs())
+            s << "  flipride " << c.usage << "\n";
     }
     return s.str();
 }

@@ -17,7 +17,8 @@ class GameObject;
 class Scene {
 public:
     enum class Kind { Regular, Persistent, Templates };
-    Scene(std::string name, int buildIndex, Kind kind) : name_(std::move(name)), index_(buildIndex), kind_(kind) {}
+    Scene(std::string name, int buildIndex, Kind kind)
+        : name_(std::move(name)), index_(buildIndex), kind_(kind) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -58,7 +59,9 @@ struct SceneDefinition {
 
 class SceneRegistry {
 public:
-    static void add(SceneDefinition def);
+    // Adds a scene to the build list. A scene whose index or name is already there is refused
+    // (logged as an error) and the one registered first stays.
+    static bool add(SceneDefinition def);
     static const SceneDefinition* byIndex(int index);
     static const SceneDefinition* byName(const std::string& name);
     static const std::vector<SceneDefinition>& all();

@@ -61,9 +61,9 @@ struct StepEnd : Subsystem {
     }
 };
 
-const SubsystemRegistration stepBegin{"physics timing begin", -1000000,
+const SubsystemRegistration stepBegin{"physics timing begin", SubsystemOrder::PhysicsTimingBegin,
                                       [](Engine&) { return std::make_unique<StepBegin>(); }};
-const SubsystemRegistration stepEnd{"physics timing end", 1000000,
+const SubsystemRegistration stepEnd{"physics timing end", SubsystemOrder::PhysicsTimingEnd,
                                     [](Engine&) { return std::make_unique<StepEnd>(); }};
 
 } // namespace

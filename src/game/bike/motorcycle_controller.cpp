@@ -5,6 +5,7 @@
 #include "game/bike/camera_follow_2d.h"
 #include "game/bike/checkpoint.h"
 #include "game/bike/smooth_follow.h"
+#include "game/scenes/build_list.h"
 
 #include <algorithm>
 
@@ -61,14 +62,15 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::onStart()
     isControllable = true;
 
     const int scene = SceneManager::activeIndex();
-    if (is2D || scene == kLevelScene) setCameraTarget(is2D, body ? &body->gameObject() : nullptr);
+    if (is2D || scene == scenes::kLevel) setCameraTarget(is2D, body ? &body->gameObject() : nullptr);
 
     ignoreWheelFrame(frontWheel.get(), body.get());
     ignoreWheelFrame(rearWheel.get(), body.get());
     ignoreLayers("Motorcycle", "Ragdoll", true);
     ignoreLayers("Motorcycle", "Motorcycle", true);
 
-    if (scene == kLevelScene && body) audioSource = body->gameObject().template getComponent<AudioSource>();
+    if (scene == scenes::kLevel && body)
+        audioSource = body->gameObject().template getComponent<AudioSource>();
 
     if (frontWheel) frontWheel->setMaxAngularVelocity(speed);
     if (rearWheel) rearWheel->setMaxAngularVelocity(speed);
@@ -119,7 +121,8 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::detectFli
 }
 
 template <class Self, class J> void MotorcycleControllerBase<Self, J>::carryOutCrash() {
-    if (SceneManager::activeIndex() == kMenuScene && leftHand) setCameraTarget(is2D, &leftHand->gameObject());
+    if (SceneManager::activeIndex() == scenes::kMainMenu && leftHand)
+        setCameraTarget(is2D, &leftHand->gameObject());
     for (auto* joint : {leftHand.get(), rightHand.get(), leftFoot.get(), rightFoot.get()})
         if (joint) destroy(*joint);
     if (hips) destroy(*hips);
@@ -160,13 +163,13 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::onUpdate(
     if (crash && !crashed) carryOutCrash();
 
     pitch = std::clamp(pitch - 2.0f * dt, 0.5f, 1.8f);
-    if (SceneManager::activeIndex() == kLevelScene && audioSource) audioSource->setPitch(pitch);
+    if (SceneManager::activeIndex() == scenes::kLevel && audioSource) audioSource->setPitch(pitch);
 
     const auto& touches = Input::touches();
     const bool firstTouchIsZero = !touches.empty() && touches[0].fingerId == 0;
     if ((Input::getKeyDown("R") || (touches.size() >= 2 && firstTouchIsZero)) && crashed) {
         score = 0;
-        SceneManager::loadScene("scene2");
+        SceneManager::loadScene(scenes::nameOf(scenes::kFreeRide));
     }
     if (Checkpoint::lastPoint) {
         if ((Input::getKeyDown("C") || firstTouchIsZero) && crashed) {

@@ -12,6 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "game/scenes/build_list.h"
 
 #include <glm/glm.hpp>
 
@@ -55,8 +56,6 @@ public:
 
     // Build indices the controller tells apart: the menu (its garage shows a live bike) and
     // the level scene.
-    static constexpr int kMenuScene = 1;
-    static constexpr int kLevelScene = 2;
     // Fixed riding constants.
     static constexpr float kAirLeanBack = 33.0f;
     static constexpr float kAirLeanForward = -50.0f;

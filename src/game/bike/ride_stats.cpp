@@ -45,7 +45,7 @@ private:
     Engine& engine_;
 };
 
-SubsystemRegistration g_stats{"ride stats", 60,
+SubsystemRegistration g_stats{"ride stats", engine::SubsystemOrder::RideStats,
                               [](Engine& e) { return std::make_unique<RideStatsSystem>(e); }};
 
 const int g_report = Report::addProvider([](nlohmann::json& r) {

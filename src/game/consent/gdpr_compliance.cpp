@@ -5,6 +5,7 @@
 #include "engine/ui/event_system.h"
 #include "game/ads/ads_starter.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/ad_network_b/ad_network_b.h"
 #include "platform/os.h"
 #include "platform/pref_store.h"
@@ -40,7 +41,7 @@ void GDPRCompliance::ConsentGiven() {
 void GDPRCompliance::ConsentWithDrawn() {
     platform::PrefStore::setInt(SaveKeys::Privacy, 0);
     OrvexConsentWithDrawn();
-    engine::SceneManager::loadScene(0);
+    engine::SceneManager::loadScene(scenes::kFirstScene);
 }
 
 void GDPRCompliance::Loading() {

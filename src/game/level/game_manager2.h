@@ -13,7 +13,8 @@
 #include "engine/core/routine.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/scenes/build_list.h"
+#include "game/ui/panel_anim.h"
 
 #include <string>
 #include <vector>
@@ -31,7 +32,6 @@ public:
     // waits still end.
     static constexpr float kPausedTimeScale = 0.0001f;
     static constexpr float kFailTimeScale = 0.00001f;
-    static constexpr int kMenuScene = 1;
 
     std::vector<engine::Ref<engine::GameObject>> Bikes;
     std::vector<engine::Ref<engine::GameObject>> default_Levels, sky_Levels, city_Levels;

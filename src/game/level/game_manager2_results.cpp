@@ -12,6 +12,7 @@
 #include "game/menu/ui_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/analytics.h"
 #include "platform/pref_store.h"
 
@@ -241,7 +242,7 @@ void GameManager2::SkipLevel() {
     const std::string passed = SaveKeys::LevelPassed(m);
     PrefStore::setInt(passed, PrefStore::getInt(passed) + 1);
     UIManager::isNext = true;
-    SceneManager::loadScene(kMenuScene);
+    SceneManager::loadScene(scenes::kMainMenu);
     platform::Analytics::levelComplete(PrefStore::getInt(SaveKeys::Level));
 }
 

@@ -10,9 +10,9 @@
 #include "game/progress/bike_status.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
+#include "game/ui/panel_anim.h"
 #include "platform/analytics.h"
 #include "platform/os.h"
-#include "platform/panel_anim/panel_anim.h"
 #include "platform/pref_store.h"
 
 using namespace engine;

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/pref_store.h"
 
 using namespace engine;
@@ -16,5 +17,5 @@ const char* LevelSelection::chosenLevelKey() const {
 }
 
 const char* LevelSelection::playScene() const {
-    return "scene3";
+    return scenes::nameOf(scenes::kScene3);
 }

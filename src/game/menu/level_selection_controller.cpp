@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/pref_store.h"
 
 using namespace engine;
@@ -16,5 +17,5 @@ const char* LevelSelectionController::chosenLevelKey() const {
 }
 
 const char* LevelSelectionController::playScene() const {
-    return "scene2";
+    return scenes::nameOf(scenes::kFreeRide);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/menu/main_menu_controller.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/pref_store.h"
 
 using namespace engine;
@@ -133,6 +134,6 @@ void LevelSelectionScreen::BacktoLevelSelection() {
 }
 
 void LevelSelectionScreen::Back() {
-    SceneManager::loadScene(kClassicMenuScene);
+    SceneManager::loadScene(scenes::nameOf(scenes::kClassicMenu));
     keepMusicPosition();
 }

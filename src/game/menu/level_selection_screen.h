@@ -8,10 +8,8 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
+#include "game/scenes/build_list.h"
 #include <vector>
-
-// Where the classic screens' back buttons lead: the classic main menu.
-constexpr const char* kClassicMenuScene = "ClassicMenu";
 
 class LevelSelectionScreen : public engine::Component {
 public:

@@ -4,7 +4,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "game/menu/lock_artwork.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/panel_anim.h"
 #include <vector>
 
 class LevelStatus : public engine::Cloneable<LevelStatus> {

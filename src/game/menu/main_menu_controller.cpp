@@ -5,6 +5,7 @@
 #include "engine/core/format.h"
 #include "game/menu/store_links.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/os.h"
 #include "platform/pref_store.h"
 
@@ -56,11 +57,11 @@ void MainMenuController::loadSelection(const char* scene) {
 }
 
 void MainMenuController::Mode1() {
-    loadSelection("LevelSelection");
+    loadSelection(scenes::nameOf(scenes::kLevelSelection));
 }
 
 void MainMenuController::Mode2() {
-    loadSelection("LevelSelection2");
+    loadSelection(scenes::nameOf(scenes::kLevelSelection2));
 }
 
 void MainMenuController::Mode2Lock() {

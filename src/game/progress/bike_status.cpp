@@ -9,6 +9,7 @@
 #include "game/menu/ui_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/pref_store.h"
 
 using platform::PrefStore;
@@ -34,7 +35,7 @@ void BikeStatus::onEnable() {
     Instance = this;
     bikeController = gameObject().getComponent<Motorcycle_Controller>();
     const int n = bikeNumber;
-    if (engine::SceneManager::activeIndex() != kMenuScene) {
+    if (engine::SceneManager::activeIndex() != scenes::kMainMenu) {
         savedTuning_ = PrefStore::getInt(SaveKeys::FirstRunOf(n)) != 0;
         if (savedTuning_)
             GetSavedValues();

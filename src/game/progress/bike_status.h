@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 
 #include "game/bike/motorcycle_controller.h"
+#include "game/scenes/build_list.h"
 #include <optional>
 #include <string>
 
@@ -39,7 +40,6 @@ public:
     engine::Ref<Motorcycle_Controller> bikeController;
     static inline engine::Ref<BikeStatus> Instance;
 
-    static constexpr int kMenuScene = 1;
     static constexpr float kShowValuesDelay = 2.0f;
 
     void UpgradePurchased(const std::string& whichUpgrade);

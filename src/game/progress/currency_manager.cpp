@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/pref_store.h"
 
 #include <climits>
@@ -14,7 +15,6 @@ using platform::PrefStore;
 
 namespace {
 
-constexpr int kMenuSceneIndex = 1;
 constexpr const char* kIndicatorTag = "CurrencyIndicator";
 
 // An edited save can hold any balance; keep the arithmetic inside int instead of wrapping.
@@ -147,7 +147,7 @@ void CurrencyManager::GetCurrencyValue() {
 }
 
 void CurrencyManager::ShowCurrencyValues() {
-    if (engine::SceneManager::activeIndex() != kMenuSceneIndex) return;
+    if (engine::SceneManager::activeIndex() != scenes::kMainMenu) return;
     currencyIndicator = indicatorText();
     show(currencyIndicator, currencyValue);
 }

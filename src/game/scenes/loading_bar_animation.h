@@ -5,7 +5,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/panel_anim.h"
 #include <string>
 
 class Loading_Bar_Animation : public engine::Cloneable<Loading_Bar_Animation> {

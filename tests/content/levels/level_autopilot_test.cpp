@@ -40,7 +40,7 @@ TEST_P(LevelAutopilot, FinishesEveryLevelOfTheMode) {
         {
             Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
             engine.addSubsystem(std::make_unique<Autopilot>());
-            engine.loadScene(kLevelSceneIndex);
+            engine.loadScene(scenes::kLevel);
             // 90 s of riding is far more than any level needs.
             for (int f = 0; f < 90 * 60 && LevelReport::current().panel.empty(); ++f)
                 engine.frame();

@@ -20,13 +20,15 @@ protected:
         SceneRegistry::add({1, "Slow",
                             [](const ProgressFn& progress) -> ScenePrepared {
                                 for (int i = 1; i <= 4; ++i) {
-                                    while (i == 3 && !g_release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                    while (i == 3 && !g_release)
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                     progress(i / 4.0f);
                                 }
                                 return std::make_shared<int>(42);
                             },
                             [](Scene& s, const ScenePrepared& data) {
-                                s.createObject("slow " + std::to_string(*std::static_pointer_cast<int>(data)));
+                                s.createObject("slow " +
+                                               std::to_string(*std::static_pointer_cast<int>(data)));
                             }});
     }
     void TearDown() override { SceneRegistry::clear(); }
@@ -51,6 +53,27 @@ TEST_F(SceneTest, UnknownSceneLogsAndKeepsTheCurrentOne) {
     frames(1);
     EXPECT_EQ(SceneManager::activeName(), "First");
     EXPECT_EQ(Log::errorCount(), 2u);
+}
+
+TEST_F(SceneTest, ASecondSceneWithATakenIndexOrNameIsRefusedAndTheFirstStays) {
+    struct Case {
+        int index;
+        const char* name;
+    };
+    for (const Case c : {Case{0, "Other"}, Case{5, "First"}, Case{1, "First"}}) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.index));
+        Log::clear();
+        EXPECT_FALSE(SceneRegistry::add(
+            {c.index, c.name, {}, [](Scene& s, const ScenePrepared&) { s.createObject("impostor"); }}));
+        EXPECT_EQ(Log::errorCount(), 1u);
+        EXPECT_EQ(SceneRegistry::all().size(), 2u);
+        EXPECT_EQ(SceneRegistry::byIndex(c.index) ? SceneRegistry::byIndex(c.index)->name : "",
+                  c.index == 5 ? "" : (c.index == 0 ? "First" : "Slow"));
+    }
+    ASSERT_TRUE(engine->loadScene("First"));
+    frames(1);
+    EXPECT_NE(find("first"), nullptr);
+    EXPECT_EQ(find("impostor"), nullptr);
 }
 
 TEST_F(SceneTest, BackgroundLoadReportsRisingProgressAndHoldsAtNinetyPercent) {

@@ -1,12 +1,12 @@
 #pragma once
 // Shared pieces of the bike tests: a fresh headless engine per test, the class-wide riding
 // state put back between tests, and a way to press keys inside a frame.
-#include "content/rides/ride_lab.h"
 #include "engine/backend/backend.h"
 #include "engine/input/input.h"
 #include "game/bike/body_trigger.h"
 #include "game/bike/checkpoint.h"
 #include "game/bike/motorcycle_controller.h"
+#include "support/ride_lab.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -16,8 +16,8 @@
 #include "game/menu/ui_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
+#include "game/ui/panel_anim.h"
 #include "platform/analytics.h"
-#include "platform/panel_anim/panel_anim.h"
 #include "platform/pref_store.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "game/scenes/settings.h"
 #include "game/scenes/sound_manager.h"
 #include "game/scenes/text_animator.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/panel_anim.h"
 #include "platform/pref_store.h"
 #include "support/engine_fixture.h"
 

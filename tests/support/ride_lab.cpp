@@ -1,4 +1,4 @@
-#include "content/rides/ride_lab.h"
+#include "support/ride_lab.h"
 
 #include "content/prefabs/bikes.h"
 #include "content/prefabs/track_builder.h"
@@ -29,13 +29,14 @@ float clearance(const Rigidbody* wheel) {
     return hit.distance - prefab::kWheelRadius;
 }
 
-float kickerTopX(const TrackSpec& t) {
+float kickerTopX(const TrackLayout& t) {
     return t.kickerX + t.kickerHeight / std::tan(glm::radians(t.kickerDeg));
 }
 
 } // namespace
 
-Lab::Lab(Engine& engine, Tuning tuning, TrackSpec track, int bikeIndex, glm::vec3 spawn, float spawnPitchDeg)
+Lab::Lab(Engine& engine, Tuning tuning, TrackLayout track, int bikeIndex, glm::vec3 spawn,
+         float spawnPitchDeg)
     : engine_(engine), tuning_(tuning) {
     SceneDefinition def;
     def.name = "RideLab";
@@ -126,7 +127,7 @@ void wheelie(Engine& e, Tuning t, FeelFigures& out) {
 }
 
 void kicker(Engine& e, Tuning t, bool holdBack, FeelFigures& out) {
-    TrackSpec layout;
+    TrackLayout layout;
     layout.kicker = true;
     layout.kickerX = 90.0f;
     Lab lab(e, t, layout, t.bike);

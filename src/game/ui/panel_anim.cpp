@@ -1,4 +1,4 @@
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/panel_anim.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

@@ -16,7 +16,7 @@ struct Tuning {
 
 // Flat ground from x = -20 to 600 (top at y = 0), and optionally a kicker whose base is at
 // `kickerX`: `kickerHeight` high at `kickerDeg`.
-struct TrackSpec {
+struct TrackLayout {
     bool kicker = false;
     float kickerX = 60.0f;
     float kickerHeight = 3.0f;
@@ -25,7 +25,7 @@ struct TrackSpec {
 
 class Lab {
 public:
-    Lab(engine::Engine& engine, Tuning tuning, TrackSpec track = {}, int bikeIndex = 0,
+    Lab(engine::Engine& engine, Tuning tuning, TrackLayout track = {}, int bikeIndex = 0,
         glm::vec3 spawn = glm::vec3(0.0f, 0.02f, 0.0f), float spawnPitchDeg = 0.0f);
     ~Lab();
 
