@@ -14,6 +14,8 @@ struct LogState {
     std::size_t errors = 0;
     std::FILE* file = nullptr;
     bool echo = true;
+    LogLevel terminal = LogLevel::Warning;
+    LogLevel fileLevel = LogLevel::Info;
 };
 
 LogState& state() {
@@ -26,9 +28,14 @@ constexpr std::size_t kMaxKeptLines = 20000;
 
 const char* prefix(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "[info] ";
-    case LogLevel::Warning: return "[warning] ";
-    case LogLevel::Error: return "[error] ";
+    case LogLevel::Debug:
+        return "[debug] ";
+    case LogLevel::Info:
+        return "[info] ";
+    case LogLevel::Warning:
+        return "[warning] ";
+    case LogLevel::Error:
+        return "[error] ";
     }
     return "";
 }
@@ -42,16 +49,46 @@ void Log::write(LogLevel level, std::string_view line) {
     if (level == LogLevel::Error) ++s.errors;
     s.lines.emplace_back(line);
     if (s.lines.size() > kMaxKeptLines) s.lines.pop_front();
-    if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix(level), int(line.size()), line.data());
-    if (s.file) {
+    if (s.echo && level >= s.terminal)
+        std::fprintf(stderr, "%s%.*s\n", prefix(level), int(line.size()), line.data());
+    if (s.file && level >= s.fileLevel) {
         std::fprintf(s.file, "%s%.*s\n", prefix(level), int(line.size()), line.data());
         std::fflush(s.file);
     }
 }
 
-void Log::info(std::string_view line) { write(LogLevel::Info, line); }
-void Log::warning(std::string_view line) { write(LogLevel::Warning, line); }
-void Log::error(std::string_view line) { write(LogLevel::Error, line); }
+std::optional<LogLevel> parseLogLevel(std::string_view word) {
+    for (LogLevel l : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+        if (word == logLevelName(l)) return l;
+    return std::nullopt;
+}
+
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "";
+}
+
+void Log::debug(std::string_view line) {
+    write(LogLevel::Debug, line);
+}
+void Log::info(std::string_view line) {
+    write(LogLevel::Info, line);
+}
+void Log::warning(std::string_view line) {
+    write(LogLevel::Warning, line);
+}
+void Log::error(std::string_view line) {
+    write(LogLevel::Error, line);
+}
 
 bool Log::openFile(const std::string& path) {
     auto& s = state();
@@ -72,6 +109,24 @@ void Log::setEchoToStderr(bool echo) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
+}
+
+void Log::setTerminalLevel(LogLevel level) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.terminal = level;
+}
+
+void Log::setFileLevel(LogLevel level) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.fileLevel = level;
+}
+
+LogLevel Log::terminalLevel() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.terminal;
 }
 
 std::vector<std::string> Log::lines() {

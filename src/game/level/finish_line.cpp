@@ -12,5 +12,5 @@
 using namespace engine;
 
 void FinishLine::onTriggerEnter(Collider& other) {
-    if (other.gameObject().compareTag("Bike")) Log::info("Enter");
+    if (other.gameObject().compareTag("Bike")) Log::debug("Enter");
 }

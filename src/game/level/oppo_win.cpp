@@ -33,5 +33,5 @@ void OppoWin::onTriggerEnter(Collider& other) {
         if (body) lockRearWheelOfRoot(*body);
     for (auto& trigger : CompTrigger)
         if (trigger) trigger->setActive(false);
-    Log::info("faillllllllll");
+    Log::debug("faillllllllll");
 }

@@ -22,13 +22,13 @@ MeshRenderer* rendererOf(GameObject& go) {
 
 void trans::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    Log::info("BikeEnter");
+    Log::debug("BikeEnter");
     seeThrough();
 }
 
 void trans::onTriggerExit(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    Log::info("BikeExit");
+    Log::debug("BikeExit");
     opaque();
 }
 
