@@ -124,7 +124,9 @@ private:
         return &a;
     }
 
+    // The fixture's own build list: a stand-in menu and the fixture level scene.
     void registerScenes() {
+        engine::SceneRegistry::clear();
         engine::SceneRegistry::add({1, "Menu", nullptr, [](engine::Scene&, const engine::ScenePrepared&) {}});
         engine::SceneRegistry::add(
             {kLevelScene, "Level", nullptr, [](engine::Scene&, const engine::ScenePrepared&) { build(); }});
