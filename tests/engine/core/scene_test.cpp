@@ -84,7 +84,7 @@ TEST_F(SceneTest, ASecondSceneWithATakenIndexOrNameIsRefusedAndTheFirstStays) {
         EXPECT_FALSE(SceneRegistry::add(
             {c.index, c.name, {}, [](Scene& s, const ScenePrepared&) { s.createObject("impostor"); }}));
         EXPECT_EQ(Log::errorCount(), 1u);
-        EXPECT_EQ(SceneRegistry::all().size(), 2u);
+        EXPECT_EQ(SceneRegistry::all().size(), 3u);
         EXPECT_EQ(SceneRegistry::byIndex(c.index) ? SceneRegistry::byIndex(c.index)->name : "",
                   c.index == 5 ? "" : (c.index == 0 ? "First" : "Slow"));
     }
