@@ -7,6 +7,7 @@
 #include "content/scenes/first_scene.h"
 #include "content/scenes/level_ui.h"
 #include "content/scenes/menu_scene.h"
+#include "content/scenes/mode_picture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/render/quality.h"
@@ -433,8 +434,8 @@ void modePanel(Menu& m) {
                              kModeNames[mode], 44, true);
         labelAt("Blurb", cardObj.transform(), {0.5f, 1}, {0, -130}, {280, 56}, kModeBlurbs[mode], 20, false,
                 colours::white);
-        labelAt("Count", cardObj.transform(), {0.5f, 0.5f}, {0, -100}, {280, 44},
-                std::to_string(LevelPanelStatus::levelsOf(mode)) + " levels", 30, true, colours::white);
+        modecard::addPicture(cardObj.transform(), mode, {0, -18}, {272, 92});
+        modecard::addProgress(cardObj.transform(), mode, LevelPanelStatus::levelsOf(mode), {0, -96}, 220);
         LockMarks marks = lockMarks(cardObj.transform(), {0.5f, 0.5f}, {0, -20}, 90);
         auto& b = cardObj.addComponent<Button>();
         b.targetGraphic = bg.getComponent<Image>();
@@ -542,6 +543,9 @@ void levelPanel(Menu& m) {
             caption.effect = Text::Effect::Outline;
             LevelPreview::addTo(lb, level);
             LockMarks marks = lockMarks(lb.transform(), {0.5f, 0.5f}, {0, 0}, 90);
+            // A locked tile still says which level it is, under its padlock.
+            labelAt("Number", marks.lock->transform(), {0.5f, 0.0f}, {0, -9}, {60, 24}, std::to_string(level),
+                    21, true, colours::white);
             auto& b = lb.addComponent<Button>();
             b.targetGraphic = bg.getComponent<Image>();
             b.onClick.addListener([ui, level] { ui->SelectLevel(level); });
