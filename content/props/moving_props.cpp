@@ -16,7 +16,7 @@
 #include <cmath>
 
 using namespace engine;
-using nlohmann::json;
+using json = engine::Json;
 
 namespace props {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/level/trans.h"
 
 using namespace engine;
-using nlohmann::json;
+using json = engine::Json;
 
 namespace props {
 namespace {

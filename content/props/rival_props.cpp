@@ -14,7 +14,7 @@
 #include "game/level/player_colliders.h"
 
 using namespace engine;
-using nlohmann::json;
+using json = engine::Json;
 
 namespace props {
 namespace {

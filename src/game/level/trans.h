@@ -4,15 +4,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
+#include "game/level/level_run.h"
 #include <cstdint>
 #include <vector>
 
 class trans : public engine::Cloneable<trans> {
 public:
-    struct Rgba8 {
-        std::uint8_t r, g, b, a;
-    };
-    static inline Rgba8 transColor{255, 255, 255, 125};
+    using Rgba8 = LevelRun::Rgba8;
+    static inline Rgba8& transColor = run::level.transColor;
 
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;

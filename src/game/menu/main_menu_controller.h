@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
+#include "game/menu/menu_run.h"
 #include <string>
 
 class MainMenuController : public engine::Cloneable<MainMenuController> {
@@ -17,7 +18,7 @@ public:
     engine::Ref<engine::GameObject> ModeLock2;
     engine::Ref<engine::GameObject> MQ2;
     engine::Ref<engine::GameObject> MainMenu;
-    static inline float PLaybackTime = 0.0f;
+    static inline float& PLaybackTime = run::menu.PLaybackTime;
     engine::Ref<engine::AudioSource> BGMusic;
     engine::Ref<engine::Text> Score;
 

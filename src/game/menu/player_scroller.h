@@ -5,11 +5,12 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/menu/menu_run.h"
 #include "game/menu/unlock_car.h"
 
 class PlayerScroller : public engine::Cloneable<PlayerScroller> {
 public:
-    static inline engine::Ref<PlayerScroller> Instance;
+    static inline engine::Ref<PlayerScroller>& Instance = run::menu.playerScroller;
     int CarCounter = 0;
     engine::Ref<engine::GameObject> _instance;
 

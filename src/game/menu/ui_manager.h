@@ -13,6 +13,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/menu/menu_run.h"
 #include "game/ui/panel_anim.h"
 #include <string>
 #include <vector>
@@ -42,9 +43,9 @@ public:
     engine::Ref<PanelAnim> loadingPanel2;
     engine::Ref<PanelAnim> modeLoadingPanel;
     bool escapeKey = false;
-    static inline bool isNext = false;
-    static inline bool isBikeChanger = false;
-    static inline engine::Ref<UIManager> Instance;
+    static inline bool& isNext = run::menu.isNext;
+    static inline bool& isBikeChanger = run::menu.isBikeChanger;
+    static inline engine::Ref<UIManager>& Instance = run::menu.uiManager;
 
     static constexpr float kShowWait = 0.5f;
     static constexpr float kHideWait = 1.0f;

@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 
 #include "game/bike/motorcycle_controller.h"
+#include "game/progress/progress_run.h"
 #include "game/scenes/build_list.h"
 #include <optional>
 #include <string>
@@ -38,7 +39,7 @@ public:
     int noOfMaxUpgrades = 10;
     int speedUpgrades = 0, accUpgrades = 0, inAirUpgrades = 0, wheelUpgrades = 0;
     engine::Ref<Motorcycle_Controller> bikeController;
-    static inline engine::Ref<BikeStatus> Instance;
+    static inline engine::Ref<BikeStatus>& Instance = run::progress.bikeStatus;
 
     static constexpr float kShowValuesDelay = 2.0f;
 

@@ -5,10 +5,11 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/menu/menu_run.h"
 
 class AnimationController : public engine::Cloneable<AnimationController> {
 public:
-    static inline engine::Ref<AnimationController> Instance;
+    static inline engine::Ref<AnimationController>& Instance = run::menu.animationController;
     engine::Ref<engine::Animator> garageAnimator;
 
     static constexpr float kSpeed = 0.5f;

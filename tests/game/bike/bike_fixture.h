@@ -6,6 +6,7 @@
 #include "game/bike/body_trigger.h"
 #include "game/bike/checkpoint.h"
 #include "game/bike/motorcycle_controller.h"
+#include "game/run_state.h"
 #include "support/ride_lab.h"
 
 #include <gtest/gtest.h>
@@ -40,17 +41,7 @@ struct BikeTest : ::testing::Test {
         engine.reset();
         resetClassWide();
     }
-    static void resetClassWide() {
-        Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
-        Motorcycle_Controller::isControllable = true;
-        Motorcycle_Controller::score = 0;
-        Motorcycle_Controller2::crash = Motorcycle_Controller2::crashed = false;
-        Motorcycle_Controller2::isControllable = true;
-        BodyTrigger::finish = false;
-        Checkpoint::lastPoint = nullptr;
-        Checkpoint::moto = nullptr;
-        Checkpoint::scoreAtLastPoint = 0;
-    }
+    static void resetClassWide() { run::resetRun(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             engine->frame();

@@ -16,6 +16,7 @@
 #include "game/menu/ui_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
+#include "game/run_state.h"
 #include "game/ui/panel_anim.h"
 #include "platform/analytics.h"
 #include "platform/pref_store.h"
@@ -48,12 +49,7 @@ protected:
         platform::Analytics::openInMemory();
         engine::Log::clear();
         engine::Input::reset();
-        CurrencyManager::currencyValue = 0;
-        GameManager2::isDoubleReward = false;
-        GameManager2::isGamePaused = false;
-        UIManager::isNext = false;
-        UIManager::isBikeChanger = false;
-        BodyTrigger::finish = false;
+        run::resetRun();
         auto backend = std::make_unique<engine::HeadlessBackend>(0.1);
         backend_ = backend.get();
         engine_ = std::make_unique<engine::Engine>(std::move(backend));

@@ -30,9 +30,6 @@ protected:
     Triggers() {
         PrefStore::openInMemory();
         Log::clear();
-        BodyTrigger::finish = false;
-        Motorcycle_Controller::isControllable = true;
-        trans::transColor = {255, 255, 255, 125};
         loadScene([](Scene&) {});
     }
     ~Triggers() override { PrefStore::close(); }
@@ -142,7 +139,6 @@ protected:
         status = &root.addComponent<PlayerStatusInLevel>();
         this->root = &root;
     }
-    void TearDown() override { GameManager2::Instance = nullptr; }
 
     GameManager2* gm = nullptr;
     Slider* slider = nullptr;
@@ -195,7 +191,6 @@ protected:
         controller->rearWheel = &rear.addComponent<Rigidbody>();
         GameObject& frame = createObject("body", &bike.transform());
         win->PlayerBikesBody.emplace_back(&frame);
-        Motorcycle_Controller::isControllable = true;
     }
 
     GameObject *failPanel = nullptr, *playerFinish = nullptr;
@@ -218,7 +213,6 @@ TEST_F(RivalFinish, RivalFirstStopsThePlayerAndShowsTheFailPanel) {
 TEST_F(RivalFinish, RivalAfterThePlayerHasFinishedDoesNothing) {
     BodyTrigger::finish = true;
     win->onTriggerEnter(other("Oppo"));
-    BodyTrigger::finish = false;
     EXPECT_TRUE(Motorcycle_Controller::isControllable);
     EXPECT_FALSE(failPanel->activeSelf());
     EXPECT_TRUE(playerFinish->activeSelf());
