@@ -54,6 +54,8 @@ Lab::Lab(Engine& engine, Tuning tuning, TrackLayout track, int bikeIndex, glm::v
     auto* c = bike_->getComponent<Motorcycle_Controller>();
     c->speed = tuning.speed;
     c->acceleration = tuning.acceleration;
+    c->inAirRotationSpeed = tuning.inAirRotation;
+    c->wheelieStrength = tuning.wheelie;
     BodyTrigger::finish = false;
 }
 
