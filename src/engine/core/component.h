@@ -87,6 +87,7 @@ private:
     bool enabledCalled_ = false; // onEnable ran and onDisable has not yet
     bool destroyMarked_ = false;
     bool registered_ = false;
+    std::size_t liveIndex_ = 0; // where the engine's live list holds this component
 };
 
 // CRTP helper that gives a component its copy for instantiate().

@@ -39,6 +39,7 @@ enum class SubsystemOrder : int {
     RideStats,          // the report's ride figures
     Physics,            // the simulation step and its contact events
     Renderer,           // draws the scene and the overlays
+    QualityProbe,       // measures frame cost for the automatic quality pick
     Audio,              // listener and voices follow the frame
     PhysicsTimingEnd,   // stops the clock of each physics step
 };
@@ -117,7 +118,30 @@ public:
     template <class F> void forEachObject(F&& f) {
         for (Scene* s : {active_.get(), persistent_.get()})
             for (std::size_t i = 0; i < s->objects_.size(); ++i)
-                f(*s->objects_[i]);
+                if (GameObject* go = s->objects_[i].get()) f(*go);
+    }
+
+    // Components of type T (enabled or not) on the active objects of the loaded scenes, in
+    // the order a walk over the scenes meets them. Worked out again only after the structure
+    // changed (GameObject::structureChanged), so a subsystem that visits one kind of
+    // component every frame does not walk the whole scene. A copy: visiting may change it.
+    template <class T> std::vector<T*> activeComponents() {
+        struct Cache {
+            const Engine* engine = nullptr;
+            std::uint64_t epoch = 0;
+            std::vector<T*> list;
+        };
+        static Cache cache;
+        if (cache.engine != this || cache.epoch != GameObject::structureEpoch()) {
+            cache.list.clear();
+            forEachObject([&](GameObject& go) {
+                if (go.markedForDestroy() || !go.activeInHierarchy()) return;
+                go.getComponents<T>(cache.list);
+            });
+            cache.engine = this;
+            cache.epoch = GameObject::structureEpoch();
+        }
+        return cache.list;
     }
 
     // Routines (used by Component).
@@ -173,6 +197,7 @@ private:
     void markDestroy(GameObject& go);
     void cancelOwned(Component& c);
     void destroyNow(GameObject& go);
+    void forgetLive(Component& c); // takes c out of live_ without a search
     void unloadActive();
     void buildScene(const SceneDefinition& def, const ScenePrepared& data);
     void compactLive();
@@ -216,6 +241,10 @@ std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag);
 // An object by path ("Canvas/MainPanel/Play"); the first name may match at any depth.
 GameObject* findByPath(const std::string& path, bool includeInactive = true);
 template <class T> T* findObjectOfType(bool includeInactive = false) {
+    if (!includeInactive) {
+        const auto list = Engine::current().activeComponents<T>();
+        return list.empty() ? nullptr : list.front();
+    }
     T* found = nullptr;
     Engine::current().forEachObject([&](GameObject& go) {
         if (found || go.markedForDestroy()) return;
@@ -225,6 +254,7 @@ template <class T> T* findObjectOfType(bool includeInactive = false) {
     return found;
 }
 template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+    if (!includeInactive) return Engine::current().activeComponents<T>();
     std::vector<T*> out;
     Engine::current().forEachObject([&](GameObject& go) {
         if (go.markedForDestroy() || (!includeInactive && !go.activeInHierarchy())) return;

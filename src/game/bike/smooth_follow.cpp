@@ -1,9 +1,19 @@
 #include "game/bike/smooth_follow.h"
 
+#include "engine/render/render_settings.h"
+
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 using namespace engine;
+
+namespace {
+// The followed rider is where shadows are looked at; the map covers the ground around it.
+void focusShadows(const glm::vec3& at) {
+    RenderSettings::shadowFocus = at;
+    RenderSettings::shadowFocusRadius = 12.0f;
+}
+} // namespace
 
 void SmoothFollow::onLateUpdate() {
     if (!target) return;
@@ -20,4 +30,5 @@ void SmoothFollow::onLateUpdate() {
     pos.y = currentHeight;
     self.setPosition(pos);
     self.lookAt(targetPos);
+    focusShadows(targetPos);
 }
