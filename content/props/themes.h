@@ -13,6 +13,10 @@ namespace themes {
 
 track::Style style(const levels::LevelData& level);
 void scenery(props::BuildContext& ctx, const levels::LevelData& level);
+// The scenery and props of a theme ("default", "sky", "city") along x0..x1 under `parent`;
+// the same seed always lays them out the same way.
+void dressing(engine::Transform& parent, const std::string& theme, float x0, float x1, unsigned seed);
+unsigned seedOf(const std::string& text);
 engine::SkyTheme sky(const levels::LevelData& level);
 const char* music(const std::string& theme); // sound bank name
 
