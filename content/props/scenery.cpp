@@ -47,7 +47,7 @@ void layer(kit::MeshKit& k, Transform& s, const char* name, const Material& m) {
 
 // Props behind the lane: every `gap` metres, one of a few kinds, at z between 3.5 and 6.
 struct PropKits {
-    kit::MeshKit poles, boards, barrels, bands, cloth, lamps;
+    kit::MeshKit poles{true}, boards{true}, barrels{true}, bands{true}, cloth{true}, lamps{true};
 };
 
 void sign(PropKits& p, glm::vec3 at) {
@@ -113,7 +113,8 @@ void placeProps(PropKits& p, Transform& s, float x0, float x1, Dice& d, const st
 }
 
 void countryside(Transform& s, float x0, float x1, Dice& d) {
-    kit::MeshKit ridges, hills, farTrees, trunks, crowns, fence, field;
+    kit::MeshKit ridges{true}, hills{true}, farTrees{true}, trunks{true}, crowns{true}, fence{true},
+        field{true};
     // Far ridges, hazy; rolling hills; a dark tree line between them and the field.
     for (float x = x0 - 80.0f; x < x1 + 80.0f; x += d.range(45.0f, 70.0f))
         ridges.add(PrimitiveType::Sphere, {x, -6.0f, d.range(120.0f, 150.0f)},
@@ -150,7 +151,7 @@ void countryside(Transform& s, float x0, float x1, Dice& d) {
 }
 
 void cloudsea(Transform& s, float x0, float x1, Dice& d) {
-    kit::MeshKit sea, puffs, grass, rock, farIslands, pillars;
+    kit::MeshKit sea{true}, puffs{true}, grass{true}, rock{true}, farIslands{true}, pillars{true};
     PropKits islandFlags;
     // The sea of clouds far below the platforms, in rows going back.
     for (float x = x0 - 80.0f; x < x1 + 80.0f; x += d.range(10.0f, 16.0f))
@@ -212,7 +213,8 @@ void buildingRow(kit::MeshKit& walls, kit::MeshKit& windows, kit::MeshKit& dark,
 }
 
 void skyline(Transform& s, float x0, float x1, Dice& d) {
-    kit::MeshKit far, mid, near, lit, unlit, ground, pavement, kerb;
+    kit::MeshKit far{true}, mid{true}, near{true}, lit{true}, unlit{true}, ground{true}, pavement{true},
+        kerb{true};
     buildingRow(far, lit, unlit, x0 - 80.0f, x1 + 100.0f, 120.0f, 140.0f, 30.0f, 60.0f, 0.3f, d);
     buildingRow(mid, lit, unlit, x0 - 40.0f, x1 + 60.0f, 70.0f, 90.0f, 14.0f, 30.0f, 0.45f, d);
     buildingRow(near, lit, unlit, x0 - 40.0f, x1 + 60.0f, 28.0f, 34.0f, 5.0f, 11.0f, 0.55f, d);

@@ -49,7 +49,11 @@ track::Style style(const levels::LevelData& level) {
 }
 
 void scenery(props::BuildContext& ctx, const levels::LevelData& level) {
-    dressing(ctx.root, level.theme, level.start.x - 40.0f, level.finish.x + 40.0f, seedOf(level.name));
+    auto& show = ctx.root.gameObject().addComponent<SceneryOnShow>();
+    show.theme = level.theme;
+    show.x0 = level.start.x - 40.0f;
+    show.x1 = level.finish.x + 40.0f;
+    show.seed = seedOf(level.name);
 }
 
 SkyTheme sky(const levels::LevelData& level) {
@@ -66,3 +70,9 @@ const char* music(const std::string& theme) {
 }
 
 } // namespace themes
+
+void SceneryOnShow::onEnable() {
+    if (dressed) return;
+    dressed = true;
+    themes::dressing(transform(), theme, x0, x1, seed);
+}

@@ -16,8 +16,10 @@ glm::vec4 rgb(float r, float g, float b) {
 }
 
 struct RoomKits {
-    kit::MeshKit floor, lines, wall, wainscot, frame, board, tools, handles, wood, red, rubber, hubs, drums,
-        lampBody, lampGlow, grass, hills, dirt, trunks, crowns;
+    // Coarse: the room is seen from a few metres at least.
+    kit::MeshKit floor{true}, lines{true}, wall{true}, wainscot{true}, frame{true}, board{true}, tools{true},
+        handles{true}, wood{true}, red{true}, rubber{true}, hubs{true}, drums{true}, lampBody{true},
+        lampGlow{true}, grass{true}, hills{true}, dirt{true}, trunks{true}, crowns{true};
 };
 
 void shell(RoomKits& k) {
