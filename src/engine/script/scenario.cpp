@@ -25,7 +25,9 @@ bool number(const std::string& s, double& out) {
     return errno == 0 && *end == '\0' && std::isfinite(out);
 }
 
-std::string quote(const std::string& s) { return "\"" + s + "\""; }
+std::string quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 // Looks an object up by path; fills `why` when it is not there.
 GameObject* objectAt(const std::string& path, std::string& why) {
@@ -51,7 +53,8 @@ void registerBuiltins() {
             return StepResult::Fail;
         }
         // Real seconds, so a wait means the same under any time scale.
-        return Time::unscaledTime() - r.commandStartRealTime() >= s - 1e-9 ? StepResult::Done : StepResult::Wait;
+        return Time::unscaledTime() - r.commandStartRealTime() >= s - 1e-9 ? StepResult::Done
+                                                                           : StepResult::Wait;
     };
     h["frames"] = [](ScenarioRunner& r, const ScenarioCommand& c, std::string& why) {
         double n = 0;
@@ -123,18 +126,19 @@ void registerBuiltins() {
         }
         return StepResult::Wait;
     };
-    h["expect active"] = h["expect inactive"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
-        if (argCount(c, 3, why) == StepResult::Fail) return StepResult::Fail;
-        const bool wantActive = c.words[1] == "active";
-        GameObject* go = objectAt(c.words[2], why);
-        if (!go) return StepResult::Fail;
-        if (go->activeInHierarchy() != wantActive) {
-            why = "expected " + quote(c.words[2]) + " " + c.words[1] + ", found it " +
-                  (wantActive ? "inactive" : "active");
-            return StepResult::Fail;
-        }
-        return StepResult::Done;
-    };
+    h["expect active"] =
+        h["expect inactive"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
+            if (argCount(c, 3, why) == StepResult::Fail) return StepResult::Fail;
+            const bool wantActive = c.words[1] == "active";
+            GameObject* go = objectAt(c.words[2], why);
+            if (!go) return StepResult::Fail;
+            if (go->activeInHierarchy() != wantActive) {
+                why = "expected " + quote(c.words[2]) + " " + c.words[1] + ", found it " +
+                      (wantActive ? "inactive" : "active");
+                return StepResult::Fail;
+            }
+            return StepResult::Done;
+        };
     h["expect text"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
         if (argCount(c, 4, why) == StepResult::Fail) return StepResult::Fail;
         GameObject* go = objectAt(c.words[2], why);
@@ -145,7 +149,8 @@ void registerBuiltins() {
             return StepResult::Fail;
         }
         if (*text != c.words[3]) {
-            why = "expected text " + quote(c.words[3]) + " at " + quote(c.words[2]) + ", found " + quote(*text);
+            why =
+                "expected text " + quote(c.words[3]) + " at " + quote(c.words[2]) + ", found " + quote(*text);
             return StepResult::Fail;
         }
         return StepResult::Done;
@@ -156,6 +161,18 @@ void registerBuiltins() {
             why = "expected a log line containing " + quote(c.words[2]) + ", found none";
             return StepResult::Fail;
         }
+        return StepResult::Done;
+    };
+    h["expect no"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
+        if (c.words.size() != 4 || c.words[2] != "log") {
+            why = "expected 'expect no log \"TEXT\"'";
+            return StepResult::Fail;
+        }
+        for (const auto& line : Log::lines())
+            if (line.find(c.words[3]) != std::string::npos) {
+                why = "expected no log line containing " + quote(c.words[3]) + ", found " + quote(line);
+                return StepResult::Fail;
+            }
         return StepResult::Done;
     };
     h["expect scene"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
@@ -169,8 +186,9 @@ void registerBuiltins() {
     h["load scene"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
         if (argCount(c, 3, why) == StepResult::Fail) return StepResult::Fail;
         const std::string& s = c.words[2];
-        const bool ok = s.find_first_not_of("0123456789") == std::string::npos ? SceneManager::loadScene(std::stoi(s))
-                                                                               : SceneManager::loadScene(s);
+        const bool ok = s.find_first_not_of("0123456789") == std::string::npos
+                            ? SceneManager::loadScene(std::stoi(s))
+                            : SceneManager::loadScene(s);
         if (!ok) {
             why = "expected scene " + quote(s) + " in the build list, found none";
             return StepResult::Fail;
@@ -183,7 +201,8 @@ void registerBuiltins() {
             Log::info("screenshot " + c.words[1] + ": nothing was drawn (no renderer)");
             return StepResult::Done;
         }
-        if (!ScenarioHooks::screenshot(c.words[1], why)) Log::warning("screenshot " + c.words[1] + ": " + why);
+        if (!ScenarioHooks::screenshot(c.words[1], why))
+            Log::warning("screenshot " + c.words[1] + ": " + why);
         return StepResult::Done; // a missing picture is not a failed expectation
     };
     h["quit"] = [](ScenarioRunner&, const ScenarioCommand&, std::string&) {
@@ -206,7 +225,8 @@ std::vector<std::string> ScenarioRunner::split(const std::string& line, std::str
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         if (i >= line.size() || line[i] == '#') break;
         std::string w;
         if (line[i] == '"') {
@@ -229,7 +249,8 @@ std::vector<std::string> ScenarioRunner::split(const std::string& line, std::str
                 return {};
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                w += line[i++];
         }
         words.push_back(w);
     }
@@ -251,8 +272,8 @@ bool ScenarioRunner::loadText(const std::string& name, const std::string& text, 
             return false;
         }
         if (words.empty()) continue;
-        const bool known = handlers().count(words[0]) ||
-                           (words.size() > 1 && handlers().count(words[0] + " " + words[1]));
+        const bool known =
+            handlers().count(words[0]) || (words.size() > 1 && handlers().count(words[0] + " " + words[1]));
         if (!known) {
             error = name + ":" + std::to_string(n) + ": unknown command '" + words[0] + "'";
             return false;
@@ -275,7 +296,8 @@ bool ScenarioRunner::load(const std::string& path, std::string& error) {
 }
 
 void ScenarioRunner::frameBegin() {
-    for (const auto& k : pendingUps_) Input::setKey(k, false);
+    for (const auto& k : pendingUps_)
+        Input::setKey(k, false);
     pendingUps_.clear();
     if (finished_) return;
     // Commands that finish at once run back to back within one frame.
