@@ -9,6 +9,7 @@
 #include "engine/core/report.h"
 #include "engine/core/user_settings.h"
 #include "engine/script/scenario.h"
+#include "game/scenes/build_list.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -97,8 +98,8 @@ int main(int argc, char** argv) {
         const bool ok = isNumber(options.scene) ? engine.loadScene(std::stoi(options.scene))
                                                 : engine.loadScene(options.scene);
         if (!ok) return fail("--scene: '" + options.scene + "' is not in the build list");
-    } else if (engine.activeScene().buildIndex() < 0 && SceneRegistry::byIndex(0)) {
-        engine.loadScene(0);
+    } else if (engine.activeScene().buildIndex() < 0 && SceneRegistry::byIndex(scenes::kFirstScene)) {
+        engine.loadScene(scenes::kFirstScene);
     }
 
     engine.run(options.frames, options.seconds);

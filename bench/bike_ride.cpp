@@ -1,11 +1,11 @@
 // Ride benchmark: a headless autopilot run of "scene2" at a fixed 60 fps frame time
 // (simulated seconds per wall-clock second, peak memory), and the riding-feel figures of
 // the three tunings (fresh save, half and fully upgraded) measured on the ride lab tracks.
-#include "content/rides/ride_lab.h"
 #include "engine/backend/backend.h"
 #include "engine/core/engine.h"
 #include "game/bike/autopilot.h"
 #include "game/bike/ride_stats.h"
+#include "support/ride_lab.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -182,7 +182,7 @@ bool loadCase(Engine& engine, const std::string& name) {
     // Level 4 of each mode folder is the first one that names its theme.
     platform::PrefStore::setInt(SaveKeys::Mode, static_cast<int>(it - themes.begin()));
     platform::PrefStore::setInt(SaveKeys::Level, 4);
-    return engine.loadScene(kLevelSceneIndex);
+    return engine.loadScene(scenes::kLevel);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ void BM_LevelLoad(benchmark::State& state) {
     Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
     int frames = 0;
     for (auto _ : state) {
-        engine.loadScene(kLevelSceneIndex);
+        engine.loadScene(scenes::kLevel);
         frames = 0;
         engine.frame(); // the load happens at the end of this frame
         do {
@@ -71,7 +71,7 @@ void BM_LevelAutopilot(benchmark::State& state) {
         LevelReport::reset();
         Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
         engine.addSubsystem(std::make_unique<Autopilot>());
-        engine.loadScene(kLevelSceneIndex);
+        engine.loadScene(scenes::kLevel);
         while (LevelReport::current().panel.empty() && engine.time().time < 120.0)
             engine.frame();
         simulated += engine.time().time;

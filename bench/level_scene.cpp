@@ -44,7 +44,7 @@ void BM_LoadLevelScene(benchmark::State& state) {
     chooseLevel(0, 1);
     Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
     for (auto _ : state) {
-        engine.loadScene(kLevelSceneIndex);
+        engine.loadScene(scenes::kLevel);
         engine.frame(); // loads at the end of the frame
         engine.frame(); // the level start spawns the bike
     }
@@ -57,7 +57,7 @@ void BM_AutopilotLevel01(benchmark::State& state) {
         chooseLevel(0, 1);
         Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
         engine.addSubsystem(std::make_unique<Autopilot>());
-        engine.loadScene(kLevelSceneIndex);
+        engine.loadScene(scenes::kLevel);
         while (LevelReport::current().panel.empty() && engine.time().time < 120.0)
             engine.frame();
         simulated += engine.time().time;

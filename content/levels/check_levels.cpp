@@ -235,7 +235,7 @@ LevelCheck rideLevel(int mode, int level, const std::string& bike, double maxSec
     {
         Engine engine(std::make_unique<HeadlessBackend>(kFrame));
         engine.addSubsystem(std::make_unique<Autopilot>(stunts));
-        engine.loadScene(kLevelSceneIndex);
+        engine.loadScene(scenes::kLevel);
         const long frames = long(maxSeconds / kFrame);
         long f = 0;
         for (; f < frames && LevelReport::current().panel.empty(); ++f)

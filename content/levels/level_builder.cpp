@@ -11,9 +11,10 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "game/level/bike_reactions.h"
 #include "game/level/complete_performer.h"
-#include "game/level/level_triggers.h"
+#include "game/level/finish_line.h"
+#include "game/level/fire_works.h"
+#include "game/level/player_status_in_level.h"
 
 using namespace engine;
 

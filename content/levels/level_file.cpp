@@ -2,7 +2,7 @@
 #include "content/props/prop_kinds.h"
 #include "engine/core/data_folder.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 namespace levels {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 // A failed check: the message already names the object and the field.
 struct Bad {

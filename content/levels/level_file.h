@@ -4,7 +4,7 @@
 // building the level root from the checked data runs on the main thread.
 #include "engine/core/engine.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json.h"
 
 #include <glm/glm.hpp>
 #include <optional>
@@ -24,7 +24,7 @@ struct Piece {
     float base = 0.0f, length = 0.0f, height = 0.0f;
     // prop: a kind of the prop palette (content/props) and its checked fields.
     std::string propType;
-    nlohmann::json fields;
+    engine::Json fields;
 };
 
 struct LevelData {

@@ -16,7 +16,7 @@ using namespace engine;
 namespace levels {
 namespace {
 
-float num(const nlohmann::json& o, const char* field, float fallback) {
+float num(const engine::Json& o, const char* field, float fallback) {
     auto it = o.find(field);
     return it != o.end() && it->is_number() ? it->get<float>() : fallback;
 }

@@ -2,11 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
-#include "game/bike/bike_cameras.h"
 #include "game/bike/motorcycle_controller.h"
-#include "game/level/bike_reactions.h"
-#include "game/level/level_gates.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/bike/smooth_follow.h"
+#include "game/level/oppo_win.h"
+#include "game/level/parking_detector.h"
+#include "game/level/player_check_points.h"
+#include "game/ui/panel_anim.h"
 
 using namespace engine;
 

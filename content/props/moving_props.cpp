@@ -4,13 +4,19 @@
 #include "content/props/prop_kinds.h"
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
-#include "game/level/level_props.h"
-#include "game/level/prop_motion.h"
+#include "game/level/container_animation.h"
+#include "game/level/container_rotate_animation_control.h"
+#include "game/level/container_rotate_up.h"
+#include "game/level/dropable_plank.h"
+#include "game/level/heli_rotator.h"
+#include "game/level/platform_rotator.h"
+#include "game/level/ramp_down_animator_control.h"
+#include "game/level/ramp_rotate_reset.h"
 
 #include <cmath>
 
 using namespace engine;
-using nlohmann::json;
+using json = engine::Json;
 
 namespace props {
 namespace {
@@ -296,10 +302,11 @@ PropRegistration g_platform{
          auto& rb = disc.addComponent<Rigidbody>();
          rb.setIsKinematic(true);
          rb.setUseGravity(false);
+         // Deck boards across the disc (checkers are kept for starts and finishes).
          Material m = Material::lit(ctx.style.ramp);
-         m.pattern = Pattern::Checker;
+         m.pattern = Pattern::Stripes;
          m.patternColor = ctx.style.rampPattern;
-         m.patternScale = 0.8f;
+         m.patternScale = 2.5f;
          look(disc.transform(), PrimitiveType::Cylinder, "Look", glm::vec3(0), {r * 2.0f, 0.3f, r * 2.0f},
               m.color);
          disc.transform().find("Look")->gameObject().getComponent<MeshRenderer>()->material = m;

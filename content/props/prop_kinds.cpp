@@ -7,7 +7,7 @@
 #include <memory>
 
 using namespace engine;
-using nlohmann::json;
+using json = engine::Json;
 
 namespace props {
 namespace {

@@ -5,7 +5,7 @@
 #include "content/prefabs/track_builder.h"
 #include "engine/core/engine.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json.h"
 
 #include <functional>
 #include <optional>
@@ -20,10 +20,10 @@ struct FieldError {
 };
 
 // Typed reads that throw FieldError.
-float number(const nlohmann::json& obj, const std::string& field, std::optional<float> fallback = {});
-float positive(const nlohmann::json& obj, const std::string& field, std::optional<float> fallback = {});
-glm::vec2 point(const nlohmann::json& obj, const std::string& field);
-std::optional<glm::vec2> optionalPoint(const nlohmann::json& obj, const std::string& field);
+float number(const engine::Json& obj, const std::string& field, std::optional<float> fallback = {});
+float positive(const engine::Json& obj, const std::string& field, std::optional<float> fallback = {});
+glm::vec2 point(const engine::Json& obj, const std::string& field);
+std::optional<glm::vec2> optionalPoint(const engine::Json& obj, const std::string& field);
 
 // What a builder may use while it makes a prop.
 struct BuildContext {
@@ -44,9 +44,9 @@ private:
 
 struct PropKind {
     std::string type;
-    std::vector<std::string> fields;                  // accepted besides "type" and "name"
-    std::function<void(const nlohmann::json&)> check; // throws FieldError
-    std::function<void(BuildContext&, const nlohmann::json&, const std::string& name)> build;
+    std::vector<std::string> fields;                // accepted besides "type" and "name"
+    std::function<void(const engine::Json&)> check; // throws FieldError
+    std::function<void(BuildContext&, const engine::Json&, const std::string& name)> build;
 };
 
 struct PropRegistration {

@@ -6,13 +6,15 @@
 #include "content/scenes/level_ui.h"
 #include "game/bike/body_trigger.h"
 #include "game/bike/motorcycle_controller.h"
-#include "game/level/bike_reactions.h"
+#include "game/level/coin_collect.h"
 #include "game/level/game_manager2.h"
-#include "game/level/level_gates.h"
-#include "game/level/level_triggers.h"
+#include "game/level/oppo_win.h"
+#include "game/level/parking_detector.h"
+#include "game/level/player_check_points.h"
+#include "game/level/player_colliders.h"
 
 using namespace engine;
-using nlohmann::json;
+using json = engine::Json;
 
 namespace props {
 namespace {

@@ -4,9 +4,12 @@
 // Main menu goes back to the game's own menu.
 #include "content/scenes/classic_scenes.h"
 #include "content/scenes/classic_ui.h"
+#include "content/scenes/scene_table.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_group.h"
 #include "game/menu/main_menu_controller.h"
+#include "game/menu/menu_manager.h"
+#include "game/scenes/build_list.h"
 #include "game/scenes/scene_dealer.h"
 
 using namespace engine;
@@ -77,7 +80,7 @@ void mainPanel(MainMenuController& mm, Transform& canvas, const Ref<MainMenuCont
 
     button(
         "MainMenuButton", t, {0.0f, 1.0f}, {150, -70}, {260, 60}, "Main menu", colours::grey,
-        [] { SceneManager::loadScene(1); }, Image::Icon::Back);
+        [] { SceneManager::loadScene(scenes::kMainMenu); }, Image::Icon::Back);
 }
 
 void quickRide(Transform& canvas) {
@@ -158,12 +161,14 @@ void build(Scene&, const ScenePrepared&) {
     mm.LoadingPanel = &classicui::loadingCover(canvas, true);
 }
 
-SceneRegistration g_classicMenu{{kClassicMenuIndex, "ClassicMenu", nullptr, build}};
-
 } // namespace
 
 Button& classicEntryButton(Transform& parent, glm::vec2 anchor, glm::vec2 pos) {
     return button(
         "Classic", parent, anchor, pos, {220, 64}, "Classic", colours::orange,
-        [] { SceneManager::loadScene(kClassicMenuIndex); }, Image::Icon::Star);
+        [] { SceneManager::loadScene(scenes::kClassicMenu); }, Image::Icon::Star);
+}
+
+scenetable::Steps scenetable::classicMenu() {
+    return {nullptr, build};
 }

@@ -4,15 +4,17 @@
 // for the screen that led there.
 #include "content/prefabs/bikes.h"
 #include "content/prefabs/track_builder.h"
+#include "content/props/themes.h"
 #include "content/scenes/classic_scenes.h"
 #include "content/scenes/classic_ui.h"
 #include "content/scenes/free_ride.h"
+#include "content/scenes/scene_table.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
-#include "game/bike/bike_cameras.h"
+#include "game/bike/smooth_follow.h"
 #include "game/progress/save_keys.h"
 #include "platform/pref_store.h"
 
@@ -63,6 +65,7 @@ void secondSetTrack(Transform& root) {
     track::flat(root, 204.0f, 212.0f, 2.0f, 2.0f, looks);
     track::slope(root, {222.0f, 0.0f}, {227.0f, 2.4f}, 0.0f, looks);
     track::dress(root, s, looks);
+    themes::dressing(root, "default", -70.0f, 284.0f, themes::seedOf("scene3"));
     track::finish(root, 244.0f, 0.0f);
 }
 
@@ -76,6 +79,7 @@ void practiceTrack(Transform& root) {
     track::checkpoint(root, 60.0f, 0.0f, bikes);
     track::slope(root, {80.0f, 0.0f}, {85.2f, 3.0f}, 0.0f, looks);
     track::dress(root, s, looks);
+    themes::dressing(root, "default", -70.0f, 165.0f, themes::seedOf("Game"));
     track::finish(root, 125.0f, 0.0f);
 }
 
@@ -118,11 +122,16 @@ ScenePrepared preparePractice(const ProgressFn& progress) {
     return nullptr;
 }
 
-SceneRegistration g_scene3{{kScene3Index, "scene3", nullptr, [](Scene&, const ScenePrepared&) {
-                                rideStage(secondSetTrack, 260.0f, "LevelSelection2");
-                            }}};
-SceneRegistration g_game{{kGameSceneIndex, "Game", preparePractice, [](Scene&, const ScenePrepared&) {
-                              rideStage(practiceTrack, 180.0f, "ClassicMenu");
-                          }}};
-
 } // namespace
+
+scenetable::Steps scenetable::scene3() {
+    return {nullptr, [](Scene&, const ScenePrepared&) {
+                rideStage(secondSetTrack, 260.0f, scenes::nameOf(scenes::kLevelSelection2));
+            }};
+}
+
+scenetable::Steps scenetable::game() {
+    return {preparePractice, [](Scene&, const ScenePrepared&) {
+                rideStage(practiceTrack, 180.0f, scenes::nameOf(scenes::kClassicMenu));
+            }};
+}

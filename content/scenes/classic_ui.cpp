@@ -6,7 +6,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "game/scenes/loading.h"
+#include "game/scenes/loading_panel.h"
+#include "game/scenes/loading_text.h"
 
 using namespace engine;
 using namespace levelui;

@@ -4,6 +4,7 @@
 #include "content/scenes/first_scene.h"
 #include "content/scenes/first_scene_ads.h"
 #include "content/scenes/level_ui.h"
+#include "content/scenes/scene_table.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -79,6 +80,8 @@ void build(Scene&, const ScenePrepared&) {
     consentPanel(canvas, gdpr);
 }
 
-SceneRegistration g_first{{kFirstSceneIndex, "FirstScene", nullptr, build}};
-
 } // namespace
+
+scenetable::Steps scenetable::firstScene() {
+    return {nullptr, build};
+}

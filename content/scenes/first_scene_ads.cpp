@@ -6,7 +6,8 @@
 #include "game/ads/ads_starter.h"
 #include "game/ads/offline_ad_dealer.h"
 #include "game/consent/gdpr_compliance.h"
-#include "game/scenes/loading.h"
+#include "game/scenes/build_list.h"
+#include "game/scenes/loading_scene.h"
 
 using namespace engine;
 using namespace levelui;
@@ -81,7 +82,7 @@ void buildMainPanel(Transform& canvas, GDPRCompliance& gdpr) {
     auto& percent =
         labelAt("Percent", loading.transform(), {0.5f, 0.0f}, {0, 40}, {300, 40}, "00%", 28, true);
     auto& loader = loading.addComponent<LoadingScene>();
-    loader.whichScene = 1; // the main menu
+    loader.whichScene = scenes::kMainMenu;
     loader.loadingSlider = &slider;
     loader.progressText = &percent;
 

@@ -1,7 +1,7 @@
 #include "content/scenes/free_ride.h"
 
-#include "game/bike/bike_cameras.h"
 #include "game/bike/motorcycle_controller.h"
+#include "game/bike/smooth_follow.h"
 
 using namespace engine;
 

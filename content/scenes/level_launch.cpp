@@ -69,7 +69,7 @@ const StartupRegistration g_step{
              Log::info(std::string("No bike chosen yet; riding ") + prefab::bikeName(0));
              platform::PrefStore::setString(SaveKeys::PlayerCar, prefab::bikeName(0));
          }
-         const SceneDefinition* def = SceneRegistry::byIndex(kLevelSceneIndex);
+         const SceneDefinition* def = SceneRegistry::byIndex(scenes::kLevel);
          if (!def) {
              std::fprintf(stderr, "flipride: the level scene is not in the build list\n");
              return false;

@@ -7,6 +7,7 @@
 #include "content/props/themes.h"
 #include "content/scenes/level_ads.h"
 #include "content/scenes/level_screen.h"
+#include "content/scenes/scene_table.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
@@ -14,13 +15,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
-#include "game/bike/bike_cameras.h"
-#include "game/level/bike_reactions.h"
+#include "game/bike/smooth_follow.h"
+#include "game/level/coin_collect.h"
 #include "game/level/game_audio_manager.h"
 #include "game/level/game_manager2.h"
-#include "game/level/level_gates.h"
-#include "game/level/level_triggers.h"
-#include "game/level/prop_motion.h"
+#include "game/level/player_check_points.h"
+#include "game/level/player_colliders.h"
+#include "game/level/rotate_sky.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
 #include "game/ui/ui_animator_game.h"
@@ -145,6 +146,8 @@ void build(Scene&, const ScenePrepared& data) {
     levelads::build(*find("Canvas")->transform().root(), cam.transform());
 }
 
-SceneRegistration g_level{{kLevelSceneIndex, "Level", prepare, build}};
-
 } // namespace
+
+scenetable::Steps scenetable::level() {
+    return {prepare, build};
+}

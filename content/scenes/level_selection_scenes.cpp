@@ -5,7 +5,10 @@
 #include "content/prefabs/bikes.h"
 #include "content/scenes/classic_scenes.h"
 #include "content/scenes/classic_ui.h"
+#include "content/scenes/scene_table.h"
+#include "game/menu/level_selection.h"
 #include "game/menu/level_selection_controller.h"
+#include "game/menu/level_selection_screen.h"
 
 using namespace engine;
 using namespace levelui;
@@ -128,10 +131,12 @@ template <class Screen> void buildScreen(const std::string& title) {
     ls.LoadingPanel = &classicui::loadingCover(canvas, false);
 }
 
-SceneRegistration g_first{{kLevelSelectionIndex, "LevelSelection", nullptr, [](Scene&, const ScenePrepared&) {
-                               buildScreen<LevelSelectionController>("SET 1");
-                           }}};
-SceneRegistration g_second{{kLevelSelection2Index, "LevelSelection2", nullptr,
-                            [](Scene&, const ScenePrepared&) { buildScreen<LevelSelection>("SET 2"); }}};
-
 } // namespace
+
+scenetable::Steps scenetable::levelSelection() {
+    return {nullptr, [](Scene&, const ScenePrepared&) { buildScreen<LevelSelectionController>("SET 1"); }};
+}
+
+scenetable::Steps scenetable::levelSelection2() {
+    return {nullptr, [](Scene&, const ScenePrepared&) { buildScreen<LevelSelection>("SET 2"); }};
+}

@@ -11,10 +11,13 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "game/menu/garage.h"
+#include "game/menu/initializer.h"
 #include "game/menu/player_scroller.h"
+#include "game/scenes/animation_controller.h"
+#include "game/scenes/camera_rotate.h"
 #include "game/menu/ui_manager.h"
 #include "game/progress/save_keys.h"
-#include "game/scenes/camera_moves.h"
 #include "platform/pref_store.h"
 
 #include <vector>

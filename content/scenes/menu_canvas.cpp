@@ -19,19 +19,32 @@
 #include "engine/ui/ui_group.h"
 #include "game/ads/dozen_video_manager.h"
 #include "game/ads/rewarded_video_manager.h"
+#include "game/menu/garage_checker.h"
 #include "game/menu/level_panel_status.h"
+#include "game/menu/level_status.h"
+#include "game/menu/lock_artwork.h"
 #include "game/menu/mode_status.h"
 #include "game/menu/player_scroller.h"
+#include "game/menu/share_script.h"
 #include "game/menu/ui_manager.h"
+#include "game/menu/unlock_car.h"
+#include "game/menu/unlock_mode.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/economy_system.h"
-#include "game/scenes/camera_moves.h"
-#include "game/scenes/loading.h"
+#include "game/scenes/animation_controller.h"
+#include "game/scenes/build_list.h"
+#include "game/scenes/loading_bar_animation.h"
+#include "game/scenes/loading_panel.h"
+#include "game/scenes/loading_scene.h"
+#include "game/scenes/loading_text.h"
 #include "game/scenes/settings.h"
 #include "game/scenes/sound_manager.h"
+#include "game/scenes/text_animator.h"
+#include "game/ui/color_animator.h"
 #include "game/ui/panel_swap.h"
+#include "game/ui/shine_animator.h"
 #include "game/ui/ui_animator.h"
-#include "game/ui/ui_effects.h"
+#include "game/ui/ui_fader.h"
 #include "platform/pref_store.h"
 #include "platform/remote_settings.h"
 
@@ -828,7 +841,7 @@ void loadingPanels(Menu& m) {
     // Into a level: the real load of the level scene.
     Cover level = cover("LevelLoadingPanel", *m.canvas, "Lean back in the air to flip backwards");
     auto& ls = level.root->addComponent<LoadingScene>();
-    ls.whichScene = 2;
+    ls.whichScene = scenes::kLevel;
     ls.loadingSlider = level.bar;
     ls.progressText = level.percent;
     level.caption->gameObject().addComponent<LoadingText>();

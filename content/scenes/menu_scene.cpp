@@ -1,5 +1,6 @@
 // The main menu scene (build index 1). Its background step synthesises the menu's sounds.
 #include "content/scenes/menu_scene.h"
+#include "content/scenes/scene_table.h"
 
 #include "engine/audio/sound_bank.h"
 #include "engine/core/scene.h"
@@ -19,6 +20,8 @@ void build(Scene&, const ScenePrepared&) {
     menuscene::buildCanvas(backdrop);
 }
 
-SceneRegistration g_menu{{kMenuSceneIndex, "MainMenu", prepare, build}};
-
 } // namespace
+
+scenetable::Steps scenetable::mainMenu() {
+    return {prepare, build};
+}

@@ -1,12 +1,11 @@
 #pragma once
-// The main menu scene (build index 1): the 3D garage with the shown bike on its stand and
+// The main menu scene: the 3D garage with the shown bike on its stand and
 // the camera rig that moves between the main view, the garage and the level selection,
 // and the canvas with every menu panel wired to the menu's components.
 #include "engine/core/engine.h"
+#include "game/scenes/build_list.h"
 
 class AnimationController;
-
-constexpr int kMenuSceneIndex = 1;
 
 namespace menuscene {
 

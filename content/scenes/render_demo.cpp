@@ -1,6 +1,7 @@
 // A showcase scene for the renderer: a lit ramp park with a checker ground, a see-through
 // crate, props built from primitives, a turning sky and a dirt spray. `make run` opens it
 // while the game's own scenes are missing.
+#include "content/scenes/scene_table.h"
 #include "engine/core/engine.h"
 #include "engine/core/launch.h"
 #include "engine/core/scene.h"
@@ -9,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
+#include "game/scenes/build_list.h"
 
 using namespace engine;
 
@@ -155,8 +157,6 @@ void build(Scene&, const ScenePrepared&) {
     f.additive = true;
 }
 
-const SceneRegistration demo{{90, "RenderDemo", nullptr, build}};
-
 } // namespace
 
 namespace {
@@ -164,9 +164,14 @@ namespace {
 // Until the game's own first scene exists, a plain start opens the demo.
 const StartupRegistration demoUntilGameScenes{
     {"render demo fallback", 100, [](Engine& e, const LaunchOptions& o) {
-         if (o.scene.empty() && !SceneRegistry::byIndex(0) && e.activeScene().buildIndex() < 0)
-             e.loadScene("RenderDemo");
+         if (o.scene.empty() && !SceneRegistry::byIndex(scenes::kFirstScene) &&
+             e.activeScene().buildIndex() < 0)
+             e.loadScene(scenes::kRenderDemo);
          return true;
      }}};
 
 } // namespace
+
+scenetable::Steps scenetable::renderDemo() {
+    return {nullptr, build};
+}

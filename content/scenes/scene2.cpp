@@ -3,14 +3,17 @@
 // The bike comes from the template chosen under "Bike".
 #include "content/prefabs/bikes.h"
 #include "content/prefabs/track_builder.h"
+#include "content/props/themes.h"
 #include "content/scenes/classic_ui.h"
 #include "content/scenes/free_ride.h"
+#include "content/scenes/scene_table.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
-#include "game/bike/bike_cameras.h"
 #include "game/bike/motorcycle_controller.h"
+#include "game/bike/smooth_follow.h"
+#include "game/scenes/build_list.h"
 #include "platform/pref_store.h"
 
 using namespace engine;
@@ -47,6 +50,7 @@ void buildTrack(Transform& root) {
     track::slope(root, {165.0f, 0.0f}, {170.2f, 3.0f}, 0.0f, looks);
 
     track::dress(root, s, looks);
+    themes::dressing(root, "default", -70.0f, 245.0f, themes::seedOf("scene2"));
     track::finish(root, 205.0f, 0.0f);
 }
 
@@ -75,9 +79,11 @@ void buildScene(Scene&, const ScenePrepared&) {
 
     const int bike = platform::PrefStore::getInt("Bike");
     instantiate(prefab::bikeTemplate(bike), {0.0f, 0.02f, 0.0f}, glm::quat(1, 0, 0, 0));
-    classicui::rideExit("LevelSelection");
+    classicui::rideExit(scenes::nameOf(scenes::kLevelSelection));
 }
 
-SceneRegistration g_scene2{{kFreeRideSceneIndex, "scene2", nullptr, buildScene}};
-
 } // namespace
+
+scenetable::Steps scenetable::freeRide() {
+    return {nullptr, buildScene};
+}

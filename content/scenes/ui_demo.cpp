@@ -1,6 +1,7 @@
 // "UiDemo": a fixture screen that shows every widget at once — readable text with outline and
 // shadow, buttons (one disabled), a slider, a dropdown, icons, fills and a panel that slides
 // in and out with a child that fades — so a person (or a screenshot) can judge the UI.
+#include "content/scenes/scene_table.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -13,7 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_controls.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/panel_anim.h"
 
 #include <cmath>
 #include <string>
@@ -259,6 +260,8 @@ void build(Scene&, const ScenePrepared&) {
     jump.addComponent<TouchButton>().axis = "Fire1";
 }
 
-SceneRegistration g_uiDemo{{91, "UiDemo", nullptr, build}};
-
 } // namespace
+
+scenetable::Steps scenetable::uiDemo() {
+    return {nullptr, build};
+}

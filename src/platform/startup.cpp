@@ -31,7 +31,7 @@ public:
     }
 };
 
-SubsystemRegistration g_pump{"remote settings", 50,
+SubsystemRegistration g_pump{"remote settings", engine::SubsystemOrder::RemoteSettings,
                              [](Engine&) { return std::make_unique<RemoteSettingsPump>(); }};
 
 bool openServices(Engine& engine, const LaunchOptions& o) {

@@ -3,6 +3,7 @@
 #include "engine/backend/backend.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "game/run_state.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,6 +13,7 @@ namespace test {
 class EngineFixture : public ::testing::Test {
 protected:
     EngineFixture() {
+        run::resetRun();
         auto b = std::make_unique<engine::HeadlessBackend>(1.0 / 60.0);
         backend = b.get();
         engine = std::make_unique<engine::Engine>(std::move(b));
@@ -23,12 +25,14 @@ protected:
     }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->frame();
+        for (int i = 0; i < n; ++i)
+            engine->frame();
     }
     // Runs frames until `seconds` of real frame time have passed.
     void runFor(double seconds) {
         const double end = engine->time().unscaledTime + seconds - 1e-9;
-        while (engine->time().unscaledTime < end) engine->frame();
+        while (engine->time().unscaledTime < end)
+            engine->frame();
     }
     void setFrameTime(double dt) { backend->setFrameSeconds(dt); }
     // Builds a scene from a lambda, the way content does.

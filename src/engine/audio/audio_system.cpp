@@ -21,7 +21,8 @@ std::string defaultDeviceKind(Engine& e) {
     return e.backend().headless() ? "silent" : "auto";
 }
 
-SubsystemRegistration g_audio{"audio", 300, [](Engine& e) { return std::make_unique<AudioSystem>(e); }};
+SubsystemRegistration g_audio{"audio", SubsystemOrder::Audio,
+                              [](Engine& e) { return std::make_unique<AudioSystem>(e); }};
 
 OptionRegistration g_audioOption{{"--audio", "DEVICE",
                                   "sound output: auto, openal or silent (default: silent when headless)",

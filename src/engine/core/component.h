@@ -30,19 +30,35 @@ public:
     bool isActiveAndEnabled() const;
     bool markedForDestroy() const { return destroyMarked_; }
 
-    // Hooks.
+    // Hooks, in the order of a component's life (docs/architecture.md has the whole frame).
+    // Once, when its object first becomes active in a running scene; while a scene is built
+    // or a template copied it waits until the whole tree exists, so neighbours may be looked up.
     virtual void onCreate() {}
+    // Each time it becomes enabled with its object active (first right after onCreate).
     virtual void onEnable() {}
+    // Once, in the frame's start pass before its first onUpdate: every neighbour has been created.
     virtual void onStart() {}
+    // Every frame after the physics steps; Time::deltaTime() is the scaled frame time.
     virtual void onUpdate() {}
+    // Every physics step, before the simulation step; Time::deltaTime() is the fixed step.
     virtual void onFixedUpdate() {}
+    // Every frame after every onUpdate, routine and due delayed call: follow the final poses here.
     virtual void onLateUpdate() {}
+    // After the simulation step of a physics step, for a trigger volume this collider entered.
+    // Callbacks may destroy or deactivate anything; the engine checks each handle again.
     virtual void onTriggerEnter(Collider&) {}
+    // After the simulation step, when that overlap ended (or the other side went away).
     virtual void onTriggerExit(Collider&) {}
+    // After the simulation step, when a solid contact began; same rules as onTriggerEnter.
     virtual void onCollisionEnter(const Collision&) {}
+    // After the simulation step, when that contact ended.
     virtual void onCollisionExit(const Collision&) {}
+    // When it is disabled or its object deactivated, and before onDestroy; its routines end.
     virtual void onDisable() {}
+    // Once, at the end of the frame it was destroyed in, children first; routines and delayed
+    // calls are already cancelled, other objects may already be gone.
     virtual void onDestroy() {}
+    // Once, when the game quits, for every active component, before anything is torn down.
     virtual void onApplicationQuit() {}
 
     // The copy used by instantiate(). Components derive from Cloneable<Self> to get it.

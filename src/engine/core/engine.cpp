@@ -14,7 +14,7 @@ Engine* g_current = nullptr;
 
 struct RegisteredSubsystem {
     std::string name;
-    int order;
+    SubsystemOrder order;
     SubsystemRegistration::Factory factory;
 };
 
@@ -61,10 +61,15 @@ std::weak_ptr<GameObject> weakOf(GameObject* go) {
 }
 } // namespace detail
 
-SubsystemRegistration::SubsystemRegistration(std::string name, int order, Factory factory) {
+SubsystemRegistration::SubsystemRegistration(std::string name, SubsystemOrder order, Factory factory) {
     auto& f = subsystemFactories();
+    for (const auto& r : f)
+        if (r.order == order) {
+            Log::error("Subsystem '" + name + "' was not registered: its slot is taken by '" + r.name + "'");
+            return;
+        }
     f.push_back({std::move(name), order, std::move(factory)});
-    std::stable_sort(f.begin(), f.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    std::sort(f.begin(), f.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
 }
 
 // ---------------------------------------------------------------------------------------

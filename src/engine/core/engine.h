@@ -28,10 +28,27 @@ public:
     virtual void shutdown() {}
 };
 
-// Subsystems register a factory once; every engine created later gets one of each.
+// The order in which subsystems get each frame hook (frameBegin, physicsStep, lateUpdate,
+// render, frameEnd, scene changes): one slot per subsystem, first to last. The platform's
+// and game's subsystems have their slots here too, so the whole order reads in one place.
+enum class SubsystemOrder : int {
+    PhysicsTimingBegin, // starts the clock of each physics step (frame statistics)
+    Ads,                // the simulated ad networks: deliver due callbacks
+    Ik,                 // limb and full-body IK after the animation update
+    RemoteSettings,     // delivers remote settings that arrived
+    RideStats,          // the report's ride figures
+    Physics,            // the simulation step and its contact events
+    Renderer,           // draws the scene and the overlays
+    QualityProbe,       // measures frame cost for the automatic quality pick
+    Audio,              // listener and voices follow the frame
+    PhysicsTimingEnd,   // stops the clock of each physics step
+};
+
+// Subsystems register a factory once; every engine created later gets one of each. Each
+// slot of SubsystemOrder takes one subsystem: a second one in a taken slot is refused.
 struct SubsystemRegistration {
     using Factory = std::function<std::unique_ptr<Subsystem>(class Engine&)>;
-    SubsystemRegistration(std::string name, int order, Factory factory);
+    SubsystemRegistration(std::string name, SubsystemOrder order, Factory factory);
 };
 
 struct TimeState {

@@ -194,15 +194,18 @@ std::vector<SceneDefinition>& buildList() {
 }
 } // namespace
 
-void SceneRegistry::add(SceneDefinition def) {
+bool SceneRegistry::add(SceneDefinition def) {
     auto& l = buildList();
-    for (auto& d : l)
+    for (const auto& d : l)
         if (d.index == def.index || d.name == def.name) {
-            d = std::move(def);
-            return;
+            Log::error("Scene '" + def.name + "' (build index " + std::to_string(def.index) +
+                       ") was not added: the build list already holds '" + d.name + "' at index " +
+                       std::to_string(d.index));
+            return false;
         }
     l.push_back(std::move(def));
     std::sort(l.begin(), l.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    return true;
 }
 const SceneDefinition* SceneRegistry::byIndex(int index) {
     for (auto& d : buildList())

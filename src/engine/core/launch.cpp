@@ -10,8 +10,8 @@
 
 namespace engine {
 namespace {
-std::vector<OptionSpec>& opts() {
-    static std::vector<OptionSpec> v;
+std::vector<CommandOption>& opts() {
+    static std::vector<CommandOption> v;
     return v;
 }
 std::vector<StartupStep>& steps() {
@@ -66,7 +66,7 @@ const CommonOption kCommon[] = {
 
 } // namespace
 
-void CommandLine::addOption(OptionSpec option) {
+void CommandLine::addOption(CommandOption option) {
     opts().push_back(std::move(option));
 }
 void CommandLine::addStartupStep(StartupStep step) {
@@ -75,7 +75,7 @@ void CommandLine::addStartupStep(StartupStep step) {
 void CommandLine::addSubcommand(Subcommand cmd) {
     subs().push_back(std::move(cmd));
 }
-const std::vector<OptionSpec>& CommandLine::options() {
+const std::vector<CommandOption>& CommandLine::options() {
     return opts();
 }
 const std::vector<Subcommand>& CommandLine::subcommands() {
@@ -180,7 +180,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, LaunchOptions& o, 
         } else if (a == "--help" || a == "--version") {
             o.extra[a] = "";
         } else {
-            const OptionSpec* found = nullptr;
+            const CommandOption* found = nullptr;
             for (const auto& s : opts())
                 if (s.name == a) found = &s;
             if (!found) {

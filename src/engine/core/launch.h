@@ -33,7 +33,7 @@ struct LaunchOptions {
     }
 };
 
-struct OptionSpec {
+struct CommandOption {
     std::string name;      // "--level"
     std::string valueName; // "M:L"; empty for a switch
     std::string help;
@@ -58,10 +58,10 @@ struct Subcommand {
 
 class CommandLine {
 public:
-    static void addOption(OptionSpec option);
+    static void addOption(CommandOption option);
     static void addStartupStep(StartupStep step);
     static void addSubcommand(Subcommand cmd);
-    static const std::vector<OptionSpec>& options();
+    static const std::vector<CommandOption>& options();
     static std::vector<StartupStep> startupSteps(); // sorted by order
     static const Subcommand* subcommand(const std::string& name);
     static const std::vector<Subcommand>& subcommands();
@@ -78,7 +78,7 @@ public:
 
 // Static registration helpers for other layers.
 struct OptionRegistration {
-    explicit OptionRegistration(OptionSpec s) { CommandLine::addOption(std::move(s)); }
+    explicit OptionRegistration(CommandOption s) { CommandLine::addOption(std::move(s)); }
 };
 struct StartupRegistration {
     explicit StartupRegistration(StartupStep s) { CommandLine::addStartupStep(std::move(s)); }

@@ -12,8 +12,6 @@ std::array<std::string, Layers::kCount>& names() {
         a[2] = "Ignore Raycast";
         a[4] = "Water";
         a[5] = "UI";
-        a[8] = "Motorcycle";
-        a[9] = "Ragdoll";
         return a;
     }();
     return n;

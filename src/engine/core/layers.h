@@ -16,4 +16,9 @@ public:
     static constexpr unsigned kAll = 0xffffffffu;
 };
 
+// Names a layer when the program starts: `static LayerRegistration bike{8, "Bike"};`.
+struct LayerRegistration {
+    LayerRegistration(int layer, const std::string& name) { Layers::define(layer, name); }
+};
+
 } // namespace engine

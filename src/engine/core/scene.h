@@ -69,7 +69,9 @@ struct SceneDefinition {
 
 class SceneRegistry {
 public:
-    static void add(SceneDefinition def);
+    // Adds a scene to the build list. A scene whose index or name is already there is refused
+    // (logged as an error) and the one registered first stays.
+    static bool add(SceneDefinition def);
     static const SceneDefinition* byIndex(int index);
     static const SceneDefinition* byName(const std::string& name);
     static const std::vector<SceneDefinition>& all();

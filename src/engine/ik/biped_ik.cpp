@@ -60,7 +60,7 @@ private:
     Engine& engine_;
 };
 
-SubsystemRegistration g_ik{"ik", 45, [](Engine& e) { return std::make_unique<IKSystem>(e); }};
+SubsystemRegistration g_ik{"ik", SubsystemOrder::Ik, [](Engine& e) { return std::make_unique<IKSystem>(e); }};
 
 } // namespace
 } // namespace engine

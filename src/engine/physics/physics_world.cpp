@@ -30,7 +30,7 @@ void filteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-SubsystemRegistration registration{"physics", 100,
+SubsystemRegistration registration{"physics", SubsystemOrder::Physics,
                                    [](Engine& e) { return std::make_unique<PhysicsWorld>(e); }};
 
 } // namespace
@@ -66,8 +66,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorld
     if (!RenderHooks::debugLines)
         RenderHooks::debugLines = [] {
             std::vector<RenderHooks::Line> out;
-            if (!Engine::exists() || !Engine::current().subsystem<PhysicsWorld>() || !Physics::debugView()) return out;
-            for (const DebugLine& l : Physics::debugLines()) out.push_back({l.from, l.to, l.color});
+            if (!Engine::exists() || !Engine::current().subsystem<PhysicsWorld>() || !Physics::debugView())
+                return out;
+            for (const DebugLine& l : Physics::debugLines())
+                out.push_back({l.from, l.to, l.color});
             return out;
         };
     if (!RenderHooks::renderPose)

@@ -63,12 +63,12 @@ struct StepEnd : Subsystem {
 };
 
 // Headless runs never read the clock: they have no overlay to show the figure on.
-const SubsystemRegistration stepBegin{"physics timing begin", -1000000,
+const SubsystemRegistration stepBegin{"physics timing begin", SubsystemOrder::PhysicsTimingBegin,
                                       [](Engine& e) -> std::unique_ptr<Subsystem> {
                                           if (e.backend().headless()) return nullptr;
                                           return std::make_unique<StepBegin>();
                                       }};
-const SubsystemRegistration stepEnd{"physics timing end", 1000000,
+const SubsystemRegistration stepEnd{"physics timing end", SubsystemOrder::PhysicsTimingEnd,
                                     [](Engine& e) -> std::unique_ptr<Subsystem> {
                                         if (e.backend().headless()) return nullptr;
                                         return std::make_unique<StepEnd>();

@@ -97,7 +97,7 @@ private:
     std::string driver_;
 };
 
-const SubsystemRegistration probeRegistration{"quality probe", 110,
+const SubsystemRegistration probeRegistration{"quality probe", SubsystemOrder::QualityProbe,
                                               [](Engine& e) { return std::make_unique<Probe>(e); }};
 
 // After the "quality" step: the player's choice or --quality are in force by then.

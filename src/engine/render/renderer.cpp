@@ -49,7 +49,7 @@ bool inMask(int mask, int layer) {
 // Close enough to the start of the process: static objects are made before main runs.
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
-const SubsystemRegistration registration{"renderer", 100,
+const SubsystemRegistration registration{"renderer", SubsystemOrder::Renderer,
                                          [](Engine& e) { return std::make_unique<Renderer>(e); }};
 
 } // namespace

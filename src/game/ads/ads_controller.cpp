@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "game/ads/ads_starter.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/pref_store.h"
 
 using platform::AdNetworkB;
@@ -162,5 +163,5 @@ void AdsController::DestoryVideoInter() {
 
 void AdsController::ConsentWithDrawn() {
     platform::PrefStore::setInt(SaveKeys::Privacy, 0);
-    engine::SceneManager::loadScene(0);
+    engine::SceneManager::loadScene(scenes::kFirstScene);
 }

@@ -6,13 +6,14 @@
 // later copies remove themselves.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/ads/ads_run.h"
 #include "platform/ad_network_b/ad_network_b.h"
 
 #include <string>
 
 class AdsController : public engine::Cloneable<AdsController> {
 public:
-    static inline engine::Ref<AdsController> Instance;
+    static inline engine::Ref<AdsController>& Instance = run::ads.controller;
 
     // Pause, level completed, level failed, and panels carrying FailAds.
     void FailPauseCompleteAds();

@@ -126,16 +126,22 @@ void AdsStarter::RequestAds() {
     RequestRewardBasedVideo();
 }
 
+template <class Ad> void AdsStarter::subscribe(Ad& ad, AdUnit unit) {
+    ad.onAdLoaded().add(*this, [this, unit] { onAdEvent(unit, AdUnitEvent::Loaded); });
+    ad.onAdFailedToLoad().add(*this, [this, unit](const platform::AdFailedToLoadEventArgs&) {
+        onAdEvent(unit, AdUnitEvent::FailedToLoad);
+    });
+    ad.onAdOpening().add(*this, [this, unit] { onAdEvent(unit, AdUnitEvent::Opened); });
+    ad.onAdClosed().add(*this, [this, unit] { onAdEvent(unit, AdUnitEvent::Closed); });
+    ad.onAdLeavingApplication().add(*this,
+                                    [this, unit] { onAdEvent(unit, AdUnitEvent::LeavingApplication); });
+}
+
 std::shared_ptr<platform::BannerView> AdsStarter::makeBanner(const std::string& id, int w, int h,
-                                                             platform::AdPosition pos, const Handlers& hs) {
+                                                             platform::AdPosition pos, AdUnit unit) {
     auto banner = std::make_shared<platform::BannerView>(kelvoTestMode ? kelvoBannerTestId : id,
                                                          platform::AdSize{w, h}, pos);
-    banner->onAdLoaded().add(*this, [this, f = hs.loaded] { (this->*f)(); });
-    banner->onAdFailedToLoad().add(
-        *this, [this, f = hs.failed](const platform::AdFailedToLoadEventArgs& a) { (this->*f)(a); });
-    banner->onAdOpening().add(*this, [this, f = hs.opened] { (this->*f)(); });
-    banner->onAdClosed().add(*this, [this, f = hs.closed] { (this->*f)(); });
-    banner->onAdLeavingApplication().add(*this, [this, f = hs.leaving] { (this->*f)(); });
+    subscribe(*banner, unit);
     banner->loadAd(platform::AdRequest{});
     banner->hide();
     return banner;
@@ -146,39 +152,27 @@ void AdsStarter::RequestSmallBanner() {
     if (smallBanner) smallBanner->destroy();
     engine::Log::debug("SmallBanner is Requested");
     smallBanner = makeBanner(smallBannerID, smallBannerWidth, smallBannerHeight, smallBannerPosition,
-                             {&AdsStarter::SmallBannerLoaded, &AdsStarter::SmallBannerFailedToLoad,
-                              &AdsStarter::SmallBannerOpened, &AdsStarter::SmallBannerClosed,
-                              &AdsStarter::SmallBannerLeavingApplication});
+                             AdUnit::SmallBanner);
 }
 
 void AdsStarter::RequestMediumBanner() {
     if (refuseWithoutConsent("the medium banner request")) return;
     if (mediumBanner) mediumBanner->destroy();
     mediumBanner = makeBanner(mediumBannerID, mediumBannerWidth, mediumBannerHeight, mediumBannerPosition,
-                              {&AdsStarter::MediumBannerLoaded, &AdsStarter::MediumBannerFailedToLoad,
-                               &AdsStarter::MediumBannerOpened, &AdsStarter::MediumBannerClosed,
-                               &AdsStarter::MediumBannerLeavingApplication});
+                              AdUnit::MediumBanner);
 }
 
 void AdsStarter::RequestLargeBanner() {
     if (refuseWithoutConsent("the large banner request")) return;
     if (largeBanner) largeBanner->destroy();
     largeBanner = makeBanner(largeBannerID, largeBannerWidth, largeBannerHeight, largeBannerPosition,
-                             {&AdsStarter::LargeBannerLoaded, &AdsStarter::LargeBannerFailedToLoad,
-                              &AdsStarter::LargeBannerOpened, &AdsStarter::LargeBannerClosed,
-                              &AdsStarter::LargeBannerLeavingApplication});
+                             AdUnit::LargeBanner);
 }
 
-std::shared_ptr<platform::InterstitialAd> AdsStarter::makeInterstitial(const std::string& id,
-                                                                       const Handlers& hs) {
+std::shared_ptr<platform::InterstitialAd> AdsStarter::makeInterstitial(const std::string& id, AdUnit unit) {
     // Both kinds share the network's one interstitial test id.
     auto inter = std::make_shared<platform::InterstitialAd>(kelvoTestMode ? kelvoInterTestId : id);
-    inter->onAdLoaded().add(*this, [this, f = hs.loaded] { (this->*f)(); });
-    inter->onAdFailedToLoad().add(
-        *this, [this, f = hs.failed](const platform::AdFailedToLoadEventArgs& a) { (this->*f)(a); });
-    inter->onAdOpening().add(*this, [this, f = hs.opened] { (this->*f)(); });
-    inter->onAdClosed().add(*this, [this, f = hs.closed] { (this->*f)(); });
-    inter->onAdLeavingApplication().add(*this, [this, f = hs.leaving] { (this->*f)(); });
+    subscribe(*inter, unit);
     inter->loadAd(platform::AdRequest{});
     return inter;
 }
@@ -187,19 +181,13 @@ void AdsStarter::RequestImageInterstitial() {
     if (refuseWithoutConsent("the image interstitial request")) return;
     engine::Log::debug("Inter is Requested");
     if (imageInterstitial) imageInterstitial->destroy();
-    imageInterstitial =
-        makeInterstitial(imageInterID, {&AdsStarter::ImageInterLoaded, &AdsStarter::ImageInterFailedToLoad,
-                                        &AdsStarter::ImageInterOpened, &AdsStarter::ImageInterClosed,
-                                        &AdsStarter::ImageInterLeavingApplication});
+    imageInterstitial = makeInterstitial(imageInterID, AdUnit::ImageInter);
 }
 
 void AdsStarter::RequestVideoInterstitial() {
     if (refuseWithoutConsent("the video interstitial request")) return;
     if (videoInterstitial) videoInterstitial->destroy();
-    videoInterstitial =
-        makeInterstitial(videoInterID, {&AdsStarter::VideoInterLoaded, &AdsStarter::VideoInterFailedToLoad,
-                                        &AdsStarter::VideoInterOpened, &AdsStarter::VideoInterClosed,
-                                        &AdsStarter::VideoInterLeavingApplication});
+    videoInterstitial = makeInterstitial(videoInterID, AdUnit::VideoInter);
 }
 
 void AdsStarter::RequestRewardBasedVideo() {
@@ -208,36 +196,38 @@ void AdsStarter::RequestRewardBasedVideo() {
     rewardBasedVideo->loadAd(platform::AdRequest{}, kelvoTestMode ? kelvoRewardedTestId : KelvoRewardedID);
 }
 
-// The small banner goes up as soon as it has loaded; the other two wait for the facade.
-void AdsStarter::SmallBannerLoaded() {
-    if (smallBanner) smallBanner->show();
+namespace {
+
+using Reaction = void (*)(AdsStarter&);
+
+// What the game does on each event of each unit; an empty cell does nothing. The small banner
+// goes up as soon as it has loaded (the other two wait for the facade), and an interstitial is
+// shown once per load, so a closed one is replaced at once.
+struct UnitRow {
+    AdsStarter::AdUnit unit;
+    Reaction onEvent[5]; // Loaded, FailedToLoad, Opened, Closed, LeavingApplication
+};
+
+const UnitRow kUnitTable[] = {
+    {AdsStarter::AdUnit::SmallBanner,
+     {[](AdsStarter& a) {
+          if (a.smallBanner) a.smallBanner->show();
+      },
+      nullptr, nullptr, nullptr, nullptr}},
+    {AdsStarter::AdUnit::MediumBanner, {}},
+    {AdsStarter::AdUnit::LargeBanner, {}},
+    {AdsStarter::AdUnit::ImageInter,
+     {nullptr, nullptr, nullptr, [](AdsStarter& a) { a.RequestImageInterstitial(); }, nullptr}},
+    {AdsStarter::AdUnit::VideoInter,
+     {nullptr, nullptr, nullptr, [](AdsStarter& a) { a.RequestVideoInterstitial(); }, nullptr}},
+};
+
+} // namespace
+
+void AdsStarter::onAdEvent(AdUnit unit, AdUnitEvent event) {
+    for (const UnitRow& row : kUnitTable)
+        if (row.unit == unit) {
+            if (Reaction r = row.onEvent[int(event)]) r(*this);
+            return;
+        }
 }
-void AdsStarter::SmallBannerFailedToLoad(const platform::AdFailedToLoadEventArgs&) {}
-void AdsStarter::SmallBannerOpened() {}
-void AdsStarter::SmallBannerClosed() {}
-void AdsStarter::SmallBannerLeavingApplication() {}
-void AdsStarter::MediumBannerLoaded() {}
-void AdsStarter::MediumBannerFailedToLoad(const platform::AdFailedToLoadEventArgs&) {}
-void AdsStarter::MediumBannerOpened() {}
-void AdsStarter::MediumBannerClosed() {}
-void AdsStarter::MediumBannerLeavingApplication() {}
-void AdsStarter::LargeBannerLoaded() {}
-void AdsStarter::LargeBannerFailedToLoad(const platform::AdFailedToLoadEventArgs&) {}
-void AdsStarter::LargeBannerOpened() {}
-void AdsStarter::LargeBannerClosed() {}
-void AdsStarter::LargeBannerLeavingApplication() {}
-void AdsStarter::ImageInterLoaded() {}
-void AdsStarter::ImageInterFailedToLoad(const platform::AdFailedToLoadEventArgs&) {}
-void AdsStarter::ImageInterOpened() {}
-// One show per load: a closed interstitial is replaced at once.
-void AdsStarter::ImageInterClosed() {
-    RequestImageInterstitial();
-}
-void AdsStarter::ImageInterLeavingApplication() {}
-void AdsStarter::VideoInterLoaded() {}
-void AdsStarter::VideoInterFailedToLoad(const platform::AdFailedToLoadEventArgs&) {}
-void AdsStarter::VideoInterOpened() {}
-void AdsStarter::VideoInterClosed() {
-    RequestVideoInterstitial();
-}
-void AdsStarter::VideoInterLeavingApplication() {}

@@ -6,6 +6,7 @@
 // made by reloading the first scene remove themselves.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/ads/ads_run.h"
 #include "platform/ad_network_a/ad_network_a.h"
 
 #include <memory>
@@ -52,7 +53,7 @@ public:
     std::shared_ptr<platform::InterstitialAd> imageInterstitial, videoInterstitial;
     platform::RewardBasedVideoAd* rewardBasedVideo = nullptr;
 
-    static inline engine::Ref<AdsStarter> Instance;
+    static inline engine::Ref<AdsStarter>& Instance = run::ads.starter;
 
     AdsStarter();
 
@@ -79,45 +80,58 @@ public:
     void HandleRemoteConfig(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse);
     void GetBannerPositions();
 
-    void SmallBannerLoaded();
-    void SmallBannerFailedToLoad(const platform::AdFailedToLoadEventArgs& args);
-    void SmallBannerOpened();
-    void SmallBannerClosed();
-    void SmallBannerLeavingApplication();
-    void MediumBannerLoaded();
-    void MediumBannerFailedToLoad(const platform::AdFailedToLoadEventArgs& args);
-    void MediumBannerOpened();
-    void MediumBannerClosed();
-    void MediumBannerLeavingApplication();
-    void LargeBannerLoaded();
-    void LargeBannerFailedToLoad(const platform::AdFailedToLoadEventArgs& args);
-    void LargeBannerOpened();
-    void LargeBannerClosed();
-    void LargeBannerLeavingApplication();
-    void ImageInterLoaded();
-    void ImageInterFailedToLoad(const platform::AdFailedToLoadEventArgs& args);
-    void ImageInterOpened();
-    void ImageInterClosed();
-    void ImageInterLeavingApplication();
-    void VideoInterLoaded();
-    void VideoInterFailedToLoad(const platform::AdFailedToLoadEventArgs& args);
-    void VideoInterOpened();
-    void VideoInterClosed();
-    void VideoInterLeavingApplication();
+    // The first network's five ad units share the same five events. What the game does on each
+    // is one table in ads_starter.cpp (onAdEvent); the named handlers only pick its cell.
+    enum class AdUnit { SmallBanner, MediumBanner, LargeBanner, ImageInter, VideoInter };
+    enum class AdUnitEvent { Loaded, FailedToLoad, Opened, Closed, LeavingApplication };
+    void onAdEvent(AdUnit unit, AdUnitEvent event);
+
+    void SmallBannerLoaded() { onAdEvent(AdUnit::SmallBanner, AdUnitEvent::Loaded); }
+    void SmallBannerFailedToLoad(const platform::AdFailedToLoadEventArgs&) {
+        onAdEvent(AdUnit::SmallBanner, AdUnitEvent::FailedToLoad);
+    }
+    void SmallBannerOpened() { onAdEvent(AdUnit::SmallBanner, AdUnitEvent::Opened); }
+    void SmallBannerClosed() { onAdEvent(AdUnit::SmallBanner, AdUnitEvent::Closed); }
+    void SmallBannerLeavingApplication() { onAdEvent(AdUnit::SmallBanner, AdUnitEvent::LeavingApplication); }
+    void MediumBannerLoaded() { onAdEvent(AdUnit::MediumBanner, AdUnitEvent::Loaded); }
+    void MediumBannerFailedToLoad(const platform::AdFailedToLoadEventArgs&) {
+        onAdEvent(AdUnit::MediumBanner, AdUnitEvent::FailedToLoad);
+    }
+    void MediumBannerOpened() { onAdEvent(AdUnit::MediumBanner, AdUnitEvent::Opened); }
+    void MediumBannerClosed() { onAdEvent(AdUnit::MediumBanner, AdUnitEvent::Closed); }
+    void MediumBannerLeavingApplication() {
+        onAdEvent(AdUnit::MediumBanner, AdUnitEvent::LeavingApplication);
+    }
+    void LargeBannerLoaded() { onAdEvent(AdUnit::LargeBanner, AdUnitEvent::Loaded); }
+    void LargeBannerFailedToLoad(const platform::AdFailedToLoadEventArgs&) {
+        onAdEvent(AdUnit::LargeBanner, AdUnitEvent::FailedToLoad);
+    }
+    void LargeBannerOpened() { onAdEvent(AdUnit::LargeBanner, AdUnitEvent::Opened); }
+    void LargeBannerClosed() { onAdEvent(AdUnit::LargeBanner, AdUnitEvent::Closed); }
+    void LargeBannerLeavingApplication() { onAdEvent(AdUnit::LargeBanner, AdUnitEvent::LeavingApplication); }
+    void ImageInterLoaded() { onAdEvent(AdUnit::ImageInter, AdUnitEvent::Loaded); }
+    void ImageInterFailedToLoad(const platform::AdFailedToLoadEventArgs&) {
+        onAdEvent(AdUnit::ImageInter, AdUnitEvent::FailedToLoad);
+    }
+    void ImageInterOpened() { onAdEvent(AdUnit::ImageInter, AdUnitEvent::Opened); }
+    void ImageInterClosed() { onAdEvent(AdUnit::ImageInter, AdUnitEvent::Closed); }
+    void ImageInterLeavingApplication() { onAdEvent(AdUnit::ImageInter, AdUnitEvent::LeavingApplication); }
+    void VideoInterLoaded() { onAdEvent(AdUnit::VideoInter, AdUnitEvent::Loaded); }
+    void VideoInterFailedToLoad(const platform::AdFailedToLoadEventArgs&) {
+        onAdEvent(AdUnit::VideoInter, AdUnitEvent::FailedToLoad);
+    }
+    void VideoInterOpened() { onAdEvent(AdUnit::VideoInter, AdUnitEvent::Opened); }
+    void VideoInterClosed() { onAdEvent(AdUnit::VideoInter, AdUnitEvent::Closed); }
+    void VideoInterLeavingApplication() { onAdEvent(AdUnit::VideoInter, AdUnitEvent::LeavingApplication); }
 
     void onCreate() override;
     void onDestroy() override;
 
 private:
     int remoteToken_ = 0;
-    using BannerHandler = void (AdsStarter::*)();
-    using FailHandler = void (AdsStarter::*)(const platform::AdFailedToLoadEventArgs&);
-    struct Handlers {
-        BannerHandler loaded;
-        FailHandler failed;
-        BannerHandler opened, closed, leaving;
-    };
+    // Wires an ad object's five events to onAdEvent for its unit.
+    template <class Ad> void subscribe(Ad& ad, AdUnit unit);
     std::shared_ptr<platform::BannerView> makeBanner(const std::string& id, int width, int height,
-                                                     platform::AdPosition pos, const Handlers& h);
-    std::shared_ptr<platform::InterstitialAd> makeInterstitial(const std::string& id, const Handlers& h);
+                                                     platform::AdPosition pos, AdUnit unit);
+    std::shared_ptr<platform::InterstitialAd> makeInterstitial(const std::string& id, AdUnit unit);
 };

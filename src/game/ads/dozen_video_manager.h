@@ -5,14 +5,15 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
+#include "game/ads/ads_run.h"
 
 #include <vector>
 
 class DozenVideoManager : public engine::Cloneable<DozenVideoManager> {
 public:
-    static inline engine::Ref<DozenVideoManager> Instance;
+    static inline engine::Ref<DozenVideoManager>& Instance = run::ads.dozenVideos;
     std::vector<engine::Ref<engine::Button>> rewardedVideoButtons;
-    static inline int watchedVideos = 0;
+    static inline int& watchedVideos = run::ads.watchedVideos;
 
     struct Step {
         int coins;    // 0: this step opens a mode instead

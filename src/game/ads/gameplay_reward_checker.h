@@ -8,17 +8,18 @@
 #include "engine/core/routine.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
+#include "game/ads/ads_run.h"
 
 #include <vector>
 
 class GamePlayRewardChecker : public engine::Cloneable<GamePlayRewardChecker> {
 public:
-    static inline engine::Ref<GamePlayRewardChecker> Instance;
+    static inline engine::Ref<GamePlayRewardChecker>& Instance = run::ads.rewardChecker;
     engine::Ref<engine::GameObject> rewardPanel;
     engine::Ref<engine::Text> rewardValue;
     engine::Ref<engine::ParticleSystem> rewardSplash;
     std::vector<int> rewardList;
-    static inline int rewardAmount = 0;
+    static inline int& rewardAmount = run::ads.rewardAmount;
 
     static constexpr double offerDelay = 20.0; // scaled seconds after the video is ready
     static constexpr int shownMin = 10, shownMax = 14;

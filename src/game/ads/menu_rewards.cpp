@@ -3,6 +3,7 @@
 #include "game/ads/reward_effects.h"
 #include "game/menu/player_scroller.h"
 #include "game/menu/ui_manager.h"
+#include "game/menu/unlock_car.h"
 #include "game/ui/ui_animator.h"
 
 void RewardEffects::skipMain() {
@@ -20,5 +21,6 @@ void OfferPanels::closeGifts() {
 }
 
 void OfferPanels::hideGiftButton() {
-    if (UIManager::Instance && UIManager::Instance->giftButton) UIManager::Instance->giftButton->setActive(false);
+    if (UIManager::Instance && UIManager::Instance->giftButton)
+        UIManager::Instance->giftButton->setActive(false);
 }

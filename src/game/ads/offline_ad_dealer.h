@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/image.h"
+#include "game/ads/ads_run.h"
 
 #include <glm/glm.hpp>
 #include <string>
@@ -26,7 +27,7 @@ public:
     engine::Ref<engine::Image> iconAdsPlace;
     float adTime = 5.0f;
     int randomAd = 0;
-    static inline engine::Ref<OfflineAdDealer> Instance;
+    static inline engine::Ref<OfflineAdDealer>& Instance = run::ads.offlineDealer;
 
     void ShowFullScreenAd();
     void ShowIconAd();

@@ -4,10 +4,11 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/ads/ads_run.h"
 
 class OrvexBannerAd : public engine::Cloneable<OrvexBannerAd> {
 public:
-    static inline engine::Ref<OrvexBannerAd> Instance;
+    static inline engine::Ref<OrvexBannerAd>& Instance = run::ads.banner;
     static constexpr double pollSeconds = 0.5;
 
     void StartBannerAd();

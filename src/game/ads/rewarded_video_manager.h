@@ -6,6 +6,7 @@
 // pays once however many managers listen.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/ads/ads_run.h"
 #include "platform/ad_network_a/ad_network_a.h"
 #include "platform/ad_network_b/ad_network_b.h"
 
@@ -13,8 +14,8 @@
 
 class RewardedVideoManager : public engine::Cloneable<RewardedVideoManager> {
 public:
-    static inline engine::Ref<RewardedVideoManager> Instance;
-    static inline bool isRewarded = false;
+    static inline engine::Ref<RewardedVideoManager>& Instance = run::ads.rewardedVideos;
+    static inline bool& isRewarded = run::ads.isRewarded;
 
     // The reward names, in the order they are compared.
     static constexpr const char* rewardNames[] = {"SkipMain",   "SkipGame", "Coin", "DoubleComplete",

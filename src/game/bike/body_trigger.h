@@ -3,10 +3,11 @@
 // ride ends: a finish volume stops the bike, an opponent is stopped, a few harmless volumes
 // are ignored, and anything else is a crash.
 #include "game/bike/motorcycle_controller.h"
+#include "game/bike/ride_run.h"
 
 class BodyTrigger : public engine::Cloneable<BodyTrigger> {
 public:
-    static inline bool finish = false;
+    static inline bool& finish = run::ride.finish;
     glm::vec4 winTextColor{0.0f, 1.0f, 0.0f, 1.0f};
     glm::vec4 crashTextColor{1.0f, 0.0f, 0.0f, 1.0f};
     engine::Ref<engine::GameObject> OppoBikesBody;

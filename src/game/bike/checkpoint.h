@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/bike/ride_run.h"
 
 #include <string>
 #include <vector>
@@ -15,9 +16,9 @@ public:
     glm::vec4 activatedColor{0.0f, 1.0f, 0.0f, 1.0f};
     engine::Ref<engine::MeshRenderer> objectToChangeColor, objectToChangeColor2;
     engine::Ref<engine::AudioSource> audioSource;
-    static inline engine::Ref<engine::GameObject> lastPoint;
-    static inline engine::Ref<engine::GameObject> moto;
-    static inline int scoreAtLastPoint = 0;
+    static inline engine::Ref<engine::GameObject>& lastPoint = run::ride.lastPoint;
+    static inline engine::Ref<engine::GameObject>& moto = run::ride.moto;
+    static inline int& scoreAtLastPoint = run::ride.scoreAtLastPoint;
 
     void onStart() override;
     void onTriggerEnter(engine::Collider& other) override;

@@ -3,8 +3,10 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "game/bike/bike_cameras.h"
+#include "game/bike/camera_follow_2d.h"
 #include "game/bike/checkpoint.h"
+#include "game/bike/smooth_follow.h"
+#include "game/scenes/build_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,14 +64,15 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::onStart()
     isControllable = true;
 
     const int scene = SceneManager::activeIndex();
-    if (is2D || scene == kLevelScene) setCameraTarget(is2D, body ? &body->gameObject() : nullptr);
+    if (is2D || scene == scenes::kLevel) setCameraTarget(is2D, body ? &body->gameObject() : nullptr);
 
     ignoreWheelFrame(frontWheel.get(), body.get());
     ignoreWheelFrame(rearWheel.get(), body.get());
     ignoreLayers("Motorcycle", "Ragdoll", true);
     ignoreLayers("Motorcycle", "Motorcycle", true);
 
-    if (scene == kLevelScene && body) audioSource = body->gameObject().template getComponent<AudioSource>();
+    if (scene == scenes::kLevel && body)
+        audioSource = body->gameObject().template getComponent<AudioSource>();
 
     if (frontWheel) frontWheel->setMaxAngularVelocity(speed);
     if (rearWheel) rearWheel->setMaxAngularVelocity(speed);
@@ -146,7 +149,8 @@ template <class Self, class J> float MotorcycleControllerBase<Self, J>::wheelieF
 }
 
 template <class Self, class J> void MotorcycleControllerBase<Self, J>::carryOutCrash() {
-    if (SceneManager::activeIndex() == kMenuScene && leftHand) setCameraTarget(is2D, &leftHand->gameObject());
+    if (SceneManager::activeIndex() == scenes::kMainMenu && leftHand)
+        setCameraTarget(is2D, &leftHand->gameObject());
     for (auto* joint : {leftHand.get(), rightHand.get(), leftFoot.get(), rightFoot.get()})
         if (joint) destroy(*joint);
     if (hips) destroy(*hips);
@@ -188,7 +192,7 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::onUpdate(
     if (crash && !crashed) carryOutCrash();
 
     pitch = std::clamp(pitch - 2.0f * dt, 0.5f, 1.8f);
-    if (SceneManager::activeIndex() == kLevelScene && audioSource) audioSource->setPitch(pitch);
+    if (SceneManager::activeIndex() == scenes::kLevel && audioSource) audioSource->setPitch(pitch);
 
     readRestartInputs();
 }
@@ -201,10 +205,10 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::readResta
     const bool firstTouchIsZero = !touches.empty() && touches[0].fingerId == 0;
     if (Input::getActionDown("restart") || (touches.size() >= 2 && firstTouchIsZero)) {
         score = 0;
-        if (SceneManager::activeIndex() == kLevelScene)
-            SceneManager::loadScene(kLevelScene); // the level keeps its choice of level and bike
+        if (SceneManager::activeIndex() == scenes::kLevel)
+            SceneManager::loadScene(scenes::kLevel); // the level keeps its choice of level and bike
         else
-            SceneManager::loadScene("scene2");
+            SceneManager::loadScene(scenes::nameOf(scenes::kFreeRide));
         return;
     }
     if (Checkpoint::lastPoint && (Input::getActionDown("checkpoint") || firstTouchIsZero)) {

@@ -12,17 +12,36 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "game/bike/ride_run.h"
+#include "game/scenes/build_list.h"
 
 #include <glm/glm.hpp>
 
 template <class Self, class LimbJoint> class MotorcycleControllerBase : public engine::Component {
 public:
-    // Class-wide riding state shared with the body trigger, the level manager and checkpoints.
-    static inline bool crash = false;
-    static inline bool crashed = false;
-    static inline bool isControllable = true;
-    static inline int score = 0;
-    static inline engine::Ref<Self> Instance;
+private:
+    static constexpr bool kSecond = std::is_same_v<Self, Motorcycle_Controller2>;
+    static constexpr ControllerFlags& flags() {
+        if constexpr (kSecond)
+            return run::ride.controller2;
+        else
+            return run::ride.controller;
+    }
+    static constexpr engine::Ref<Self>& instanceSlot() {
+        if constexpr (kSecond)
+            return run::ride.controller2Instance;
+        else
+            return run::ride.controllerInstance;
+    }
+
+public:
+    // Class-wide riding state shared with the body trigger, the level manager and checkpoints;
+    // each controller class has its own, kept in run::ride.
+    static inline bool& crash = flags().crash;
+    static inline bool& crashed = flags().crashed;
+    static inline bool& isControllable = flags().isControllable;
+    static inline int& score = flags().score;
+    static inline engine::Ref<Self>& Instance = instanceSlot();
 
     bool forMobile = false;
     bool is2D = false;
@@ -55,8 +74,6 @@ public:
 
     // Build indices the controller tells apart: the menu (its garage shows a live bike) and
     // the level scene.
-    static constexpr int kMenuScene = 1;
-    static constexpr int kLevelScene = 2;
     // Fixed riding constants.
     static constexpr float kAirLeanBack = 33.0f;
     static constexpr float kAirLeanForward = -50.0f;

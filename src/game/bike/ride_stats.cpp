@@ -1,6 +1,7 @@
 #include "game/bike/ride_stats.h"
 
-#include "engine/core/engine.h"
+#include "engine//core/engine.h"
+#include "engine/core/json.h"
 #include "engine/core/report.h"
 #include "game/bike/body_trigger.h"
 #include "game/bike/motorcycle_controller.h"
@@ -45,10 +46,10 @@ private:
     Engine& engine_;
 };
 
-SubsystemRegistration g_stats{"ride stats", 60,
+SubsystemRegistration g_stats{"ride stats", engine::SubsystemOrder::RideStats,
                               [](Engine& e) { return std::make_unique<RideStatsSystem>(e); }};
 
-const int g_report = Report::addProvider([](nlohmann::json& r) {
+const int g_report = Report::addProvider([](engine::Json& r) {
     const RideStats& s = RideStats::current();
     r["bike"] = {{"x", s.bikeX},
                  {"y", s.bikeY},

@@ -7,6 +7,7 @@
 #include "game/ads/ads_starter.h"
 #include "game/ads/orvex_banner_ad.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/ad_network_b/ad_network_b.h"
 #include "platform/os.h"
 #include "platform/pref_store.h"
@@ -48,7 +49,7 @@ void GDPRCompliance::ConsentWithDrawn() {
     }
     if (OrvexBannerAd::Instance) OrvexBannerAd::Instance->HideOrvexBanner();
     OrvexConsentWithDrawn();
-    engine::SceneManager::loadScene(0);
+    engine::SceneManager::loadScene(scenes::kFirstScene);
 }
 
 void GDPRCompliance::Loading() {

@@ -6,13 +6,14 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/menu/menu_run.h"
+#include "game/ui/panel_anim.h"
 
 #include <string>
 
 class GDPRCompliance : public engine::Cloneable<GDPRCompliance> {
 public:
-    static inline engine::Ref<GDPRCompliance> Instance;
+    static inline engine::Ref<GDPRCompliance>& Instance = run::menu.consent;
     engine::Ref<PanelAnim> gdprPanel;
     engine::Ref<PanelAnim> mainPanel;
 

@@ -18,11 +18,3 @@ void CompletePerformer::ActivateFireWorks() {
         }
     }
 }
-
-void FireWorks::onStart() {
-    for (auto& effect : fireWorks) {
-        if (!effect) continue;
-        effect->gameObject().setActive(true);
-        effect->play();
-    }
-}

@@ -6,13 +6,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/level/level_run.h"
 
 class Game_AudioManager : public engine::Cloneable<Game_AudioManager> {
 public:
     engine::Ref<engine::AudioSource> soundsAudio; // music
     engine::Ref<engine::AudioSource> fxAudio;     // effects
     engine::AudioClipPtr buttonClick, gameMusic, victorySound, failSound;
-    static inline engine::Ref<Game_AudioManager> Instance;
+    static inline engine::Ref<Game_AudioManager>& Instance = run::level.audioManager;
     static constexpr float kFirstRunMusicVolume = 0.5f;
     static constexpr float kFirstRunEffectsVolume = 1.0f;
 

@@ -12,6 +12,7 @@
 #include "game/menu/ui_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/analytics.h"
 #include "platform/os.h"
 #include "platform/pref_store.h"
@@ -248,13 +249,13 @@ void GameManager2::Restart_Retry_Replay() {
 void GameManager2::MainLoader(bool next) {
     settleResults();
     UIManager::isNext = next;
-    SceneManager::loadScene(kMenuScene);
+    SceneManager::loadScene(scenes::kMainMenu);
 }
 
 void GameManager2::ChangeBike() {
     settleResults();
     UIManager::isBikeChanger = true;
-    SceneManager::loadScene(kMenuScene);
+    SceneManager::loadScene(scenes::kMainMenu);
 }
 
 void GameManager2::Exit() {

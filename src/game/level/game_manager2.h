@@ -15,26 +15,27 @@
 #include "engine/core/routine.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/level/level_run.h"
 #include "game/level/results_panel.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/scenes/build_list.h"
+#include "game/ui/panel_anim.h"
 
 #include <string>
 #include <vector>
 
 class GameManager2 : public engine::Cloneable<GameManager2> {
 public:
-    static inline int coinValue = 1;
-    static inline float inAirTime = 0.0f;
-    static inline float wheelieTime = 0.0f;
-    static inline bool isGamePaused = false;
-    static inline bool isDoubleReward = false;
-    static inline engine::Ref<GameManager2> Instance;
+    static inline int& coinValue = run::level.coinValue;
+    static inline float& inAirTime = run::level.inAirTime;
+    static inline float& wheelieTime = run::level.wheelieTime;
+    static inline bool& isGamePaused = run::level.isGamePaused;
+    static inline bool& isDoubleReward = run::level.isDoubleReward;
+    static inline engine::Ref<GameManager2>& Instance = run::level.gameManager;
 
     // Time scales of the pause and of the frozen moment after a crash. Never 0, so scaled
     // waits still end.
     static constexpr float kPausedTimeScale = 0.0001f;
     static constexpr float kFailTimeScale = 0.00001f;
-    static constexpr int kMenuScene = 1;
     static constexpr int kMaxFailCount = 1000000; // larger stored counts are edits
 
     std::vector<engine::Ref<engine::GameObject>> Bikes;

@@ -8,6 +8,7 @@
 #include "game/ads/rewarded_video_manager.h"
 #include "game/bike/motorcycle_controller.h"
 #include "game/level/complete_performer.h"
+#include "game/level/fire_works.h"
 #include "game/level/game_audio_manager.h"
 #include "game/level/game_manager2.h"
 #include "game/level/level_report.h"
@@ -15,6 +16,7 @@
 #include "game/progress/coin_math.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/analytics.h"
 #include "platform/pref_store.h"
 
@@ -188,7 +190,7 @@ void GameManager2::SkipLevel() {
     const std::string passed = SaveKeys::LevelPassed(mode());
     PrefStore::setInt(passed, coins::add(PrefStore::getInt(passed), 1));
     UIManager::isNext = true;
-    SceneManager::loadScene(kMenuScene);
+    SceneManager::loadScene(scenes::kMainMenu);
     platform::Analytics::levelComplete(PrefStore::getInt(SaveKeys::Level));
 }
 

@@ -1,6 +1,7 @@
 #include "game/level/level_report.h"
 
-#include "engine/core/report.h"
+#include "engine//core/report.h"
+#include "engine/core/json.h"
 #include "game/level/game_manager2.h"
 #include "game/progress/currency_manager.h"
 
@@ -19,12 +20,12 @@ std::string shown(const engine::Ref<engine::Text>& t) {
     return t ? t->getText() : std::string();
 }
 
-const int g_report = engine::Report::addProvider([](nlohmann::json& out) {
+const int g_report = engine::Report::addProvider([](engine::Json& out) {
     const LevelReport& r = LevelReport::current();
     if (r.mode < 0) return; // no level was started in this run
-    nlohmann::json j{{"mode", r.mode},       {"level", r.level},           {"bike", r.bike},
-                     {"panel", r.panel},     {"coins", r.coins},           {"flips", r.flips},
-                     {"airTime", r.airTime}, {"finishTime", r.finishTime}, {"panelTime", r.panelTime}};
+    engine::Json j{{"mode", r.mode},       {"level", r.level},           {"bike", r.bike},
+                   {"panel", r.panel},     {"coins", r.coins},           {"flips", r.flips},
+                   {"airTime", r.airTime}, {"finishTime", r.finishTime}, {"panelTime", r.panelTime}};
     // The figures as the panel shows them at the end of the run.
     const GameManager2* gm = GameManager2::Instance.get();
     const ResultsPanel* p = !gm                     ? nullptr

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/panel_anim.h"
 
 #include <string>
 

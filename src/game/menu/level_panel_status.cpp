@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/progress/save_keys.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/panel_anim.h"
 #include "platform/pref_store.h"
 
 #include <algorithm>
@@ -56,13 +56,4 @@ Routine LevelPanelStatus::PanelAnimatorOut(Ref<PanelAnim> panel) {
     panel->playOut();
     co_await wait::seconds(kHideWait);
     if (panel) panel->gameObject().setActive(false);
-}
-
-void LevelStatus::onEnable() {
-    modeNumber = PrefStore::getInt(SaveKeys::Mode);
-    const bool locked = PrefStore::getInt(SaveKeys::LevelPassed(modeNumber)) < levelNumber;
-    if (levelButton) levelButton->interactable = !locked;
-    LockArtwork{lockIcon, circle, BG, lightsIcons, borderIcons, upperBorder}.apply(locked, activeColor,
-                                                                                   inActiveColor);
-    if (levelName) levelName->setText(locked ? std::string() : "Level" + std::to_string(levelNumber));
 }

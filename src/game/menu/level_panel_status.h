@@ -1,13 +1,11 @@
 #pragma once
 // The level panel of the chosen mode: as many level buttons as the mode has levels, page
-// buttons for the two larger modes, and the page that holds the player's progress. Each
-// level button shows its level open or locked from "LevelPassed" + mode.
+// buttons for the two larger modes, and the page that holds the player's progress.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/menu/mode_status.h"
-
-#include "platform/panel_anim/panel_anim.h"
+#include "game/menu/lock_artwork.h"
+#include "game/ui/panel_anim.h"
 #include <vector>
 
 class LevelPanelStatus : public engine::Cloneable<LevelPanelStatus> {
@@ -30,18 +28,4 @@ public:
     static int levelsOf(int mode);
 
     void onEnable() override { PanelActivator(); }
-};
-
-class LevelStatus : public engine::Cloneable<LevelStatus> {
-public:
-    engine::Ref<engine::Button> levelButton;
-    engine::Ref<engine::GameObject> lockIcon, circle;
-    engine::Ref<engine::GameObject> BG, lightsIcons, borderIcons, upperBorder;
-    engine::Ref<engine::Text> levelName;
-    int levelNumber = 1;
-    glm::vec4 activeColor = rgba8(166, 33, 17, 255);
-    glm::vec4 inActiveColor = rgba8(125, 125, 125, 125);
-    int modeNumber = 0;
-
-    void onEnable() override;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/format.h"
 #include "game/menu/store_links.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/os.h"
 #include "platform/pref_store.h"
 
@@ -12,12 +13,15 @@ using namespace engine;
 using platform::PrefStore;
 
 namespace {
+
 void setActive(const Ref<GameObject>& go, bool on) {
     if (go) go->setActive(on);
 }
+
 void setMasterVolume(float v) {
     if (auto* audio = AudioSystem::current()) audio->setVolume(v);
 }
+
 } // namespace
 
 std::string MainMenuController::scoreText(int score) {
@@ -53,11 +57,11 @@ void MainMenuController::loadSelection(const char* scene) {
 }
 
 void MainMenuController::Mode1() {
-    loadSelection("LevelSelection");
+    loadSelection(scenes::nameOf(scenes::kLevelSelection));
 }
 
 void MainMenuController::Mode2() {
-    loadSelection("LevelSelection2");
+    loadSelection(scenes::nameOf(scenes::kLevelSelection2));
 }
 
 void MainMenuController::Mode2Lock() {

@@ -2,12 +2,11 @@
 // The classic main menu: play opens the two-mode panel, the second mode is bought once with
 // the classic balance "Score", and the modes load the classic level selection screens. The
 // menu music's position is kept class-wide so the tune runs on across those screens.
-// MenuManager is an empty marker component the classic menu scene carries.
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
-
+#include "game/menu/menu_run.h"
 #include <string>
 
 class MainMenuController : public engine::Cloneable<MainMenuController> {
@@ -19,7 +18,7 @@ public:
     engine::Ref<engine::GameObject> ModeLock2;
     engine::Ref<engine::GameObject> MQ2;
     engine::Ref<engine::GameObject> MainMenu;
-    static inline float PLaybackTime = 0.0f;
+    static inline float& PLaybackTime = run::menu.PLaybackTime;
     engine::Ref<engine::AudioSource> BGMusic;
     engine::Ref<engine::Text> Score;
 
@@ -51,5 +50,3 @@ private:
     void loadSelection(const char* scene);
     void showScore();
 };
-
-class MenuManager : public engine::Cloneable<MenuManager> {};

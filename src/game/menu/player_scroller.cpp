@@ -1,4 +1,5 @@
 #include "game/menu/player_scroller.h"
+#include "game/menu/unlock_car.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -125,35 +126,4 @@ void PlayerScroller::UnlockCar() {
 void PlayerScroller::Player_Deactivator() {
     if (_instance) destroy(*_instance);
     _instance = nullptr;
-}
-
-void UnlockCar::onEnable() {
-    if (!PlayerScroller::Instance) return;
-    const std::string name = shownTemplate(PlayerScroller::Instance->_instance);
-    if (name == "Moto2") {
-        show(bike2Price, true);
-        show(bike3Price, false);
-    } else if (name == "Moto3") {
-        show(bike2Price, false);
-        show(bike3Price, true);
-    }
-}
-
-void GarageChecker::onEnable() {
-    invoke(&GarageChecker::Check, kDelay);
-}
-
-void GarageChecker::Check() {
-    if (PlayerScroller::Instance) PlayerScroller::Instance->WhichCarisActive();
-}
-
-void Garage::onStart() {
-    if (!playerCar)
-        if (GameObject* player = findWithTag("Player")) playerCar = &player->transform();
-}
-
-void Garage::onUpdate() {
-    if (!playerCar) return;
-    transform().rotateAround(playerCar->position(), {0.0f, 1.0f, 0.0f},
-                             kDegreesPerSecond * engine::Time::deltaTime());
 }

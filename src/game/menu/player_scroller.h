@@ -5,10 +5,12 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/menu/menu_run.h"
+#include "game/menu/unlock_car.h"
 
 class PlayerScroller : public engine::Cloneable<PlayerScroller> {
 public:
-    static inline engine::Ref<PlayerScroller> Instance;
+    static inline engine::Ref<PlayerScroller>& Instance = run::menu.playerScroller;
     int CarCounter = 0;
     engine::Ref<engine::GameObject> _instance;
 
@@ -28,29 +30,4 @@ private:
     void showPosition();
     void spawn(int position);
     void showButtons(bool owned);
-};
-
-// The bike-unlock panel's price labels.
-class UnlockCar : public engine::Cloneable<UnlockCar> {
-public:
-    engine::Ref<engine::GameObject> bike2Price, bike3Price;
-    void onEnable() override;
-};
-
-// On the garage panel: refreshes the garage buttons a second after the panel opens.
-class GarageChecker : public engine::Cloneable<GarageChecker> {
-public:
-    static constexpr float kDelay = 1.0f;
-    void onEnable() override;
-    void Check();
-};
-
-// Circles its own object around the shown bike, half a degree every frame.
-class Garage : public engine::Cloneable<Garage> {
-public:
-    engine::Ref<engine::Transform> playerCar;
-    // The turntable turns by time: half a degree per frame at 60 frames per second.
-    static constexpr float kDegreesPerSecond = 30.0f;
-    void onStart() override;
-    void onUpdate() override;
 };

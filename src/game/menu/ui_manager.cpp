@@ -11,9 +11,9 @@
 #include "game/progress/bike_status.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
+#include "game/ui/panel_anim.h"
 #include "platform/analytics.h"
 #include "platform/os.h"
-#include "platform/panel_anim/panel_anim.h"
 #include "platform/pref_store.h"
 
 using namespace engine;
@@ -164,25 +164,4 @@ void UIManager::onUpdate() {
     startRoutine(PanelAnimatorOut(panelNamed("MainPanel")));
     startRoutine(PanelAnimatorIn(panelNamed("QuitPanel")));
     escapeKey = true;
-}
-
-void Initializer::onCreate() {
-    if (GameObject* old = find("MainParent")) destroy(*old);
-}
-
-void Initializer::onStart() {
-    if (!mainParent) return;
-    GameObject& copy = instantiate(*mainParent);
-    copy.name = "MainParent";
-}
-
-void ShareScript::shareText() {
-    platform::Os::share(gameName, gameLink);
-    if (notice) startRoutine(showNotice());
-}
-
-Routine ShareScript::showNotice() {
-    notice->setActive(true);
-    co_await wait::realtime(kNoticeSeconds);
-    if (notice) notice->setActive(false);
 }

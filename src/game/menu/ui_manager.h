@@ -8,13 +8,13 @@
 // (isNext) or in the garage (isBikeChanger). The menu reads both when it starts and clears
 // them.
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-
-#include "engine/core/game_object.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/menu/menu_run.h"
+#include "game/ui/panel_anim.h"
 #include <string>
 #include <vector>
 
@@ -43,9 +43,9 @@ public:
     engine::Ref<PanelAnim> loadingPanel2;
     engine::Ref<PanelAnim> modeLoadingPanel;
     bool escapeKey = false;
-    static inline bool isNext = false;
-    static inline bool isBikeChanger = false;
-    static inline engine::Ref<UIManager> Instance;
+    static inline bool& isNext = run::menu.isNext;
+    static inline bool& isBikeChanger = run::menu.isBikeChanger;
+    static inline engine::Ref<UIManager>& Instance = run::menu.uiManager;
 
     static constexpr float kShowWait = 0.5f;
     static constexpr float kHideWait = 1.0f;
@@ -80,27 +80,4 @@ public:
     void onStart() override;
     void onUpdate() override;
     void onDestroy() override;
-};
-
-// Keeps one fresh copy of the menu's root object: removes a "MainParent" left from an
-// earlier load and makes a new one from its template.
-class Initializer : public engine::Cloneable<Initializer> {
-public:
-    engine::Ref<engine::GameObject> mainParent;
-    void onCreate() override;
-    void onStart() override;
-};
-
-// The share button. Desktop has no share sheet: the title and address go to the clipboard
-// and a short notice says so.
-class ShareScript : public engine::Cloneable<ShareScript> {
-public:
-    std::string gameName;
-    std::string gameLink;
-    engine::Ref<engine::GameObject> notice; // shown for a moment after each share
-    static constexpr float kNoticeSeconds = 2.0f;
-    void shareText();
-
-private:
-    engine::Routine showNotice();
 };

@@ -10,6 +10,7 @@
 #include "game/progress/coin_math.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/pref_store.h"
 
 #include <cmath>
@@ -58,7 +59,7 @@ void BikeStatus::onEnable() {
         startingStats();
         SaveNewValues();
     }
-    if (engine::SceneManager::activeIndex() != kMenuScene) {
+    if (engine::SceneManager::activeIndex() != scenes::kMainMenu) {
         savedTuning_ = PrefStore::getInt(SaveKeys::FirstRunOf(n)) != 0;
         if (savedTuning_)
             GetSavedValues();

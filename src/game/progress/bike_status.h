@@ -7,6 +7,8 @@
 #include "engine/core/ref.h"
 
 #include "game/bike/motorcycle_controller.h"
+#include "game/progress/progress_run.h"
+#include "game/scenes/build_list.h"
 #include <optional>
 #include <string>
 
@@ -37,9 +39,8 @@ public:
     int noOfMaxUpgrades = 10;
     int speedUpgrades = 0, accUpgrades = 0, inAirUpgrades = 0, wheelUpgrades = 0;
     engine::Ref<Motorcycle_Controller> bikeController;
-    static inline engine::Ref<BikeStatus> Instance;
+    static inline engine::Ref<BikeStatus>& Instance = run::progress.bikeStatus;
 
-    static constexpr int kMenuScene = 1;
     static constexpr float kShowValuesDelay = 2.0f;
 
     void UpgradePurchased(const std::string& whichUpgrade);

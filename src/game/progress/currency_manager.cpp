@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "game/progress/coin_math.h"
 #include "game/progress/save_keys.h"
+#include "game/scenes/build_list.h"
 #include "platform/pref_store.h"
 
 #include <climits>
@@ -15,7 +16,6 @@ using platform::PrefStore;
 
 namespace {
 
-constexpr int kMenuSceneIndex = 1;
 constexpr const char* kIndicatorTag = "CurrencyIndicator";
 
 // (int) of a float, truncated toward zero; values past int's range (a float cannot hold
@@ -140,7 +140,7 @@ void CurrencyManager::GetCurrencyValue() {
 }
 
 void CurrencyManager::ShowCurrencyValues() {
-    if (engine::SceneManager::activeIndex() != kMenuSceneIndex) return;
+    if (engine::SceneManager::activeIndex() != scenes::kMainMenu) return;
     currencyIndicator = indicatorText();
     show(currencyIndicator, currencyValue);
 }

@@ -7,20 +7,21 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
+#include "game/progress/progress_run.h"
 
 #include <functional>
 
 class CurrencyManager : public engine::Cloneable<CurrencyManager> {
 public:
-    static inline int currencyValue = 0;
-    static inline int diamondValue = 0; // saved with the coins; nothing changes it
+    static inline int& currencyValue = run::progress.currencyValue;
+    static inline int& diamondValue = run::progress.diamondValue; // saved with the coins; nothing changes it
     engine::Ref<engine::Text> currencyIndicator;
     engine::Ref<engine::Text> diamondIndicator; // not used
-    static inline engine::Ref<CurrencyManager> _instance;
+    static inline engine::Ref<CurrencyManager>& _instance = run::progress.wallet;
 
     // What the main menu does when a purchase cannot be paid: it sets this to show its
     // out-of-coins panel. Empty while no menu exists.
-    static inline std::function<void()> showOutOfCurrencyPanel;
+    static inline std::function<void()>& showOutOfCurrencyPanel = run::progress.showOutOfCurrencyPanel;
 
     // How long every count-up takes.
     static constexpr float countDuration = 2.0f;

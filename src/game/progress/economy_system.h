@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
+#include "game/progress/progress_run.h"
 
 #include <chrono>
 #include <string>
@@ -26,8 +27,9 @@ public:
     };
 
     engine::Ref<engine::Text> coinsText, cashText, tokenText, xpText, energyTimeValue; // not used
-    static inline int coinsValue = 0, cashValue = 0, tokenValue = 0, xpValue = 0;      // not used
-    static inline int energyValue = 0;
+    static inline int &coinsValue = run::progress.coinsValue, &cashValue = run::progress.cashValue,
+                      &tokenValue = run::progress.tokenValue, &xpValue = run::progress.xpValue; // not used
+    static inline int& energyValue = run::progress.energyValue;
     std::vector<engine::Ref<engine::GameObject>> energySprites; // the icons, in order; twelve expected
     PendingRoutine energyGainer;
     bool isEnergyFull = false; // not used

@@ -1,12 +1,12 @@
 #include "game/scenes/controls_menu.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/core/user_settings.h"
 #include "engine/input/input.h"
 
 #include <algorithm>
 #include <map>
-#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -238,7 +238,7 @@ void ControlsMenu::refresh() {
 }
 
 void ControlsMenu::save() {
-    const nlohmann::json changed = nlohmann::json::parse(Input::userBindings());
+    const engine::Json changed = engine::Json::parse(Input::userBindings());
     if (changed["actions"].empty())
         UserSettings::erase("input");
     else

@@ -7,6 +7,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/scenes/build_list.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ public:
     engine::Ref<engine::Button> m_Button;
     bool sceneloaded = false;
 
-    static constexpr const char* kTargetScene = "Game";
+    static constexpr scenes::Index kTargetScene = scenes::kGame;
 
     void onStart() override;
     void onDestroy() override;

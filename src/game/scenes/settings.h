@@ -6,11 +6,12 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/ui/dropdown.h"
+#include "game/menu/menu_run.h"
 
 class Settings : public engine::Cloneable<Settings> {
 public:
     engine::Ref<engine::Dropdown> qualitydropDown;
-    static inline engine::Ref<Settings> _instance;
+    static inline engine::Ref<Settings>& _instance = run::menu.settings;
 
     static constexpr float kCoverWait = 4.0f;
     static constexpr float kSettleWait = 1.0f;

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/slider.h"
+#include "game/menu/menu_run.h"
 #include <memory>
 
 class SoundManager : public engine::Cloneable<SoundManager> {
@@ -17,7 +18,7 @@ public:
     engine::Ref<engine::AudioSource> fxAudio;
     std::shared_ptr<const engine::AudioClip> musicClip;
     std::shared_ptr<const engine::AudioClip> buttonClickSound;
-    static inline engine::Ref<SoundManager> Instance;
+    static inline engine::Ref<SoundManager>& Instance = run::menu.soundManager;
 
     static constexpr float kFirstMusicVolume = 0.5f;
     static constexpr float kFirstFxVolume = 1.0f;

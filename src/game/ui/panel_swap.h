@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/panel_anim.h"
 
 #include <deque>
 #include <utility>

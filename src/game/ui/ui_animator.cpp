@@ -1,7 +1,7 @@
 #include "game/ui/ui_animator.h"
 
 #include "engine/core/game_object.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/panel_anim.h"
 
 using namespace engine;
 

@@ -6,7 +6,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
-#include "platform/panel_anim/panel_anim.h"
+#include "game/menu/menu_run.h"
+#include "game/ui/panel_anim.h"
 #include <string>
 
 class UIAnimator : public engine::Cloneable<UIAnimator> {
@@ -27,7 +28,7 @@ public:
     engine::Ref<PanelAnim> BonusLevelPanel;
     engine::Ref<PanelAnim> levelPanel;
     engine::Ref<PanelAnim> setingsPanel;
-    static inline engine::Ref<UIAnimator> Instance;
+    static inline engine::Ref<UIAnimator>& Instance = run::menu.uiAnimator;
 
     static constexpr float kInWait = 1.0f;
     static constexpr float kOutWait = 2.0f;

@@ -5,13 +5,14 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/menu/menu_run.h"
+#include "game/ui/panel_anim.h"
 
 #include <string>
 
 class UIAnimatorGame : public engine::Cloneable<UIAnimatorGame> {
 public:
-    static inline engine::Ref<UIAnimatorGame> Instance;
+    static inline engine::Ref<UIAnimatorGame>& Instance = run::menu.uiAnimatorGame;
     engine::Ref<PanelAnim> playPanel; // no operation here animates it
     engine::Ref<PanelAnim> pausePanel;
     engine::Ref<PanelAnim> failPanel;

@@ -74,7 +74,7 @@ public:
     }
 };
 
-engine::SubsystemRegistration g_subsystem{"ads", 40,
+engine::SubsystemRegistration g_subsystem{"ads", engine::SubsystemOrder::Ads,
                                           [](engine::Engine&) { return std::make_unique<AdsSubsystem>(); }};
 
 engine::OptionRegistration g_option{

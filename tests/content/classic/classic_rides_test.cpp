@@ -10,6 +10,7 @@
 #include "game/bike/motorcycle_controller.h"
 #include "game/bike/ride_stats.h"
 #include "game/progress/save_keys.h"
+#include "game/run_state.h"
 #include "platform/pref_store.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,6 @@
 using namespace engine;
 
 namespace {
-
-void resetRidingState() {
-    Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
-    Motorcycle_Controller::isControllable = true;
-    Motorcycle_Controller::score = 0;
-    BodyTrigger::finish = false;
-    Checkpoint::lastPoint = nullptr;
-    Checkpoint::moto = nullptr;
-    Checkpoint::scoreAtLastPoint = 0;
-}
 
 // Presses Escape right after the frame's input was sampled.
 class EscapePress : public Subsystem {
@@ -57,7 +48,7 @@ protected:
     void SetUp() override {
         platform::PrefStore::openInMemory();
         Input::reset();
-        resetRidingState();
+        run::resetRun();
         engine_ = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(1.0 / 60.0));
         auto esc = std::make_unique<EscapePress>();
         escape_ = esc.get();
@@ -66,7 +57,7 @@ protected:
     void TearDown() override {
         engine_.reset();
         Input::reset();
-        resetRidingState();
+        run::resetRun();
     }
     std::unique_ptr<Engine> engine_;
     EscapePress* escape_ = nullptr;
@@ -76,7 +67,7 @@ TEST_P(ClassicRide, AutopilotFinishesOnEveryBike) {
     engine_->addSubsystem(std::make_unique<Autopilot>());
     for (int bike = 0; bike < 3; ++bike) {
         SCOPED_TRACE("bike " + std::to_string(bike));
-        resetRidingState();
+        run::resetRun();
         RideStats::reset();
         platform::PrefStore::setInt(SaveKeys::Bike, bike);
         ASSERT_TRUE(engine_->loadScene(GetParam().scene));

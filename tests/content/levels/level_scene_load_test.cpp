@@ -24,7 +24,7 @@ TEST(LevelSceneLoad, ABackgroundLoadPreparesTheLevelsAndBuildsEveryModesRoots) {
     Log::clear();
     {
         Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
-        auto op = engine.loadSceneAsync(kLevelSceneIndex);
+        auto op = engine.loadSceneAsync(scenes::kLevel);
         ASSERT_TRUE(op);
         op->allowSceneActivation = false;
         // Sound synthesis runs in the same step; a headless frame waits for all of it.

@@ -12,7 +12,7 @@
 #include "game/bike/motorcycle_controller.h"
 #include "game/level/game_audio_manager.h"
 #include "game/level/game_manager2.h"
-#include "game/level/level_gates.h"
+#include "game/level/player_check_points.h"
 #include "game/progress/save_keys.h"
 #include "platform/analytics.h"
 #include "platform/pref_store.h"
@@ -118,7 +118,7 @@ TEST_F(ShippedLevelScene, EachLevelStartsLeftOfItsFinishWithItsGatesAndMusic) {
             platform::PrefStore::setInt(SaveKeys::Level, int(l));
             platform::PrefStore::setString(SaveKeys::PlayerCar, "Moto1");
             Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
-            engine.loadScene(kLevelSceneIndex);
+            engine.loadScene(scenes::kLevel);
             for (int f = 0; f < 3; ++f)
                 engine.frame();
             GameManager2* gm = GameManager2::Instance.get();
@@ -162,7 +162,7 @@ TEST_F(ShippedLevelScene, TheRivalWinsAgainstAPlayerWhoStaysAtTheStart) {
     platform::PrefStore::setInt(SaveKeys::Level, 3);
     platform::PrefStore::setString(SaveKeys::PlayerCar, "Moto1");
     Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
-    engine.loadScene(kLevelSceneIndex);
+    engine.loadScene(scenes::kLevel);
     GameObject* panel = nullptr;
     for (int f = 0; f < 60 * 60 && !(panel && panel->activeSelf()); ++f) {
         engine.frame();

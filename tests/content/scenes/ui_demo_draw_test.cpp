@@ -6,7 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_draw.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/panel_anim.h"
 
 #include "support/hidden_gl.h"
 

@@ -73,6 +73,27 @@ TEST_F(SceneTest, UnknownSceneLogsAndKeepsTheCurrentOne) {
     EXPECT_EQ(Log::errorCount(), 2u);
 }
 
+TEST_F(SceneTest, ASecondSceneWithATakenIndexOrNameIsRefusedAndTheFirstStays) {
+    struct Case {
+        int index;
+        const char* name;
+    };
+    for (const Case c : {Case{0, "Other"}, Case{5, "First"}, Case{1, "First"}}) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.index));
+        Log::clear();
+        EXPECT_FALSE(SceneRegistry::add(
+            {c.index, c.name, {}, [](Scene& s, const ScenePrepared&) { s.createObject("impostor"); }}));
+        EXPECT_EQ(Log::errorCount(), 1u);
+        EXPECT_EQ(SceneRegistry::all().size(), 3u);
+        EXPECT_EQ(SceneRegistry::byIndex(c.index) ? SceneRegistry::byIndex(c.index)->name : "",
+                  c.index == 5 ? "" : (c.index == 0 ? "First" : "Slow"));
+    }
+    ASSERT_TRUE(engine->loadScene("First"));
+    frames(1);
+    EXPECT_NE(find("first"), nullptr);
+    EXPECT_EQ(find("impostor"), nullptr);
+}
+
 TEST_F(SceneTest, HeadlessBackgroundLoadIsPreparedAtTheEndOfItsFrameAndHoldsAtNinetyPercent) {
     engine->loadScene(0);
     frames(1);

@@ -37,9 +37,6 @@ protected:
         platform::Analytics::openInMemory();
         platform::RemoteSettings::reset();
         Log::clear();
-        CurrencyManager::currencyValue = 0;
-        RewardedVideoManager::isRewarded = false;
-        DozenVideoManager::watchedVideos = 0;
         platform::PrefStore::setInt(SaveKeys::Privacy, 1);
     }
     ~AdsGameFixture() override {

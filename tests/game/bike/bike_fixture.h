@@ -1,12 +1,13 @@
 #pragma once
 // Shared pieces of the bike tests: a fresh headless engine per test, the class-wide riding
 // state put back between tests, and a way to press keys inside a frame.
-#include "content/rides/ride_lab.h"
 #include "engine/backend/backend.h"
 #include "engine/input/input.h"
 #include "game/bike/body_trigger.h"
 #include "game/bike/checkpoint.h"
 #include "game/bike/motorcycle_controller.h"
+#include "game/run_state.h"
+#include "support/ride_lab.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -40,17 +41,7 @@ struct BikeTest : ::testing::Test {
         engine.reset();
         resetClassWide();
     }
-    static void resetClassWide() {
-        Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
-        Motorcycle_Controller::isControllable = true;
-        Motorcycle_Controller::score = 0;
-        Motorcycle_Controller2::crash = Motorcycle_Controller2::crashed = false;
-        Motorcycle_Controller2::isControllable = true;
-        BodyTrigger::finish = false;
-        Checkpoint::lastPoint = nullptr;
-        Checkpoint::moto = nullptr;
-        Checkpoint::scoreAtLastPoint = 0;
-    }
+    static void resetClassWide() { run::resetRun(); }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             engine->frame();

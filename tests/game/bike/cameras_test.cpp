@@ -1,7 +1,9 @@
 // Follow cameras and the small display components.
 #include "engine/backend/backend.h"
-#include "game/bike/bike_cameras.h"
-#include "game/bike/display_components.h"
+#include "game/bike/bike_pos.h"
+#include "game/bike/camera_follow_2d.h"
+#include "game/bike/smooth_follow.h"
+#include "game/bike/tyre_rotator.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

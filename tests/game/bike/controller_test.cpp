@@ -5,7 +5,8 @@
 #include "content/prefabs/bikes.h"
 #include "engine/core/layers.h"
 #include "engine/physics/physics_world.h"
-#include "game/bike/bike_cameras.h"
+#include "game/bike/camera_follow_2d.h"
+#include "game/bike/smooth_follow.h"
 
 #include <cmath>
 

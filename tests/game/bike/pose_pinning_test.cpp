@@ -1,6 +1,8 @@
 // Pinning the rider's limbs onto points of the bike.
 #include "engine/backend/backend.h"
-#include "game/bike/pose_pinning.h"
+#include "game/bike/animator_goal_pinner.h"
+#include "game/bike/biped_effector_pinner.h"
+#include "game/bike/limb_pinner.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +51,7 @@ struct Mover : Cloneable<Mover> {
 
 TEST_F(PinFixture, RagdollTestPinsLimbsOntoTargetsInTheSameFrameAndLeavesRotations) {
     GameObject& rider = createObject("Rider");
-    auto& pin = rider.addComponent<RagdollTest>();
+    auto& pin = rider.addComponent<LimbPinner>();
     const char* names[] = {"Hips", "RightHand", "RightFoot", "LeftHand", "LeftFoot"};
     Ref<GameObject>* limbs[] = {&pin.hips, &pin.rightHand, &pin.rightFoot, &pin.leftHand, &pin.leftFoot};
     Ref<GameObject>* targets[] = {&pin.hipsPos, &pin.rightHandPos, &pin.rightFootPos, &pin.leftHandPos,
@@ -73,7 +75,7 @@ TEST_F(PinFixture, RagdollTestPinsLimbsOntoTargetsInTheSameFrameAndLeavesRotatio
 
 TEST_F(PinFixture, DisabledPinningLeavesLimbsAndReEnablingSnapsThemBack) {
     GameObject& rider = createObject("Rider");
-    auto& pin = rider.addComponent<RagdollTest>();
+    auto& pin = rider.addComponent<LimbPinner>();
     GameObject& hand = createObject("Hand");
     pin.rightHand = &hand;
     pin.rightHandPos = &rightHandPos;
@@ -94,7 +96,7 @@ TEST_F(PinFixture, FullBipedIkFollowsAMovingTargetInTheSameFrame) {
     auto& ik = rider.addComponent<FullBodyBipedIK>();
     ik.limbs.rightArm = chain("RightArm", {0, 1.5f, 0.1f}, {0, -1, 0});
     ik.limbs.leftLeg = chain("LeftLeg", {0, 1.0f, -0.1f}, {0, -1, 0});
-    auto& test = rider.addComponent<FullBipedIkTest>();
+    auto& test = rider.addComponent<BipedEffectorPinner>();
     test.ik = &ik;
     test.rightHandPos = &rightHandPos;
     test.leftFootPos = &leftFootPos;
@@ -122,7 +124,7 @@ TEST_F(PinFixture, AnimatorTestSetsAllFourGoalsOnEveryIkPass) {
     auto& rig = rider.addComponent<HumanoidRig>();
     rig.ikPassLayers = {true, false, true};
     rig.limbs.rightArm = chain("RightArm", {0.4f, 1.5f, 0.1f}, {0, -1, 0});
-    auto& test = rider.addComponent<AnimatorTest>();
+    auto& test = rider.addComponent<AnimatorGoalPinner>();
     test.thisAnimator = &rig;
     test.rightHandPos = &rightHandPos;
     test.rightFootPos = &rightFootPos;

@@ -39,7 +39,7 @@ protected:
         PrefStore::close();
     }
     void startFirstScene() {
-        ASSERT_TRUE(engine->loadScene(kFirstSceneIndex));
+        ASSERT_TRUE(engine->loadScene(scenes::kFirstScene));
         frames(1); // the scene is built at the end of the frame
     }
     GameObject& obj(const std::string& path) {
@@ -123,7 +123,7 @@ TEST_F(ConsentTest, WithdrawingSendsFalseAndAsksAgainThenAgreeingRequestsAdsAgai
     EXPECT_EQ(PrefStore::getInt(SaveKeys::Privacy), 0);
     EXPECT_EQ(AdNetworkB::metaDataValue("gdpr", "consent"), "false");
     frames(2);
-    EXPECT_EQ(SceneManager::activeIndex(), kFirstSceneIndex);
+    EXPECT_EQ(SceneManager::activeIndex(), scenes::kFirstScene);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(active("GDPRPanel"));
     EXPECT_FALSE(active("MainPanel"));

@@ -17,8 +17,9 @@
 #include "game/menu/ui_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
+#include "game/run_state.h"
+#include "game/ui/panel_anim.h"
 #include "platform/analytics.h"
-#include "platform/panel_anim/panel_anim.h"
 #include "platform/pref_store.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,7 @@ protected:
         platform::Analytics::openInMemory();
         engine::Log::clear();
         engine::Input::reset();
-        CurrencyManager::currencyValue = 0;
-        GameManager2::isDoubleReward = false;
-        GameManager2::isGamePaused = false;
-        UIManager::isNext = false;
-        UIManager::isBikeChanger = false;
-        BodyTrigger::finish = false;
+        run::resetRun();
         auto backend = std::make_unique<engine::HeadlessBackend>(0.1);
         backend_ = backend.get();
         engine_ = std::make_unique<engine::Engine>(std::move(backend));
@@ -127,7 +123,9 @@ private:
         return &a;
     }
 
+    // The fixture's own build list: a stand-in menu and the fixture level scene.
     void registerScenes() {
+        engine::SceneRegistry::clear();
         engine::SceneRegistry::add({1, "Menu", nullptr, [](engine::Scene&, const engine::ScenePrepared&) {}});
         engine::SceneRegistry::add(
             {kLevelScene, "Level", nullptr, [](engine::Scene&, const engine::ScenePrepared&) { build(); }});

@@ -8,10 +8,14 @@
 #include "engine/ui/slider.h"
 #include "game/bike/body_trigger.h"
 #include "game/bike/motorcycle_controller.h"
-#include "game/level/bike_reactions.h"
+#include "game/level/fuel_collect.h"
 #include "game/level/game_manager2.h"
-#include "game/level/level_gates.h"
-#include "game/level/level_triggers.h"
+#include "game/level/oppo_win.h"
+#include "game/level/parking_detector.h"
+#include "game/level/player_check_points.h"
+#include "game/level/player_colliders.h"
+#include "game/level/player_status_in_level.h"
+#include "game/level/trans.h"
 #include "game/progress/save_keys.h"
 #include "platform/pref_store.h"
 #include "tests/support/engine_fixture.h"
@@ -26,9 +30,6 @@ protected:
     Triggers() {
         PrefStore::openInMemory();
         Log::clear();
-        BodyTrigger::finish = false;
-        Motorcycle_Controller::isControllable = true;
-        trans::transColor = {255, 255, 255, 125};
         loadScene([](Scene&) {});
     }
     ~Triggers() override { PrefStore::close(); }
@@ -138,7 +139,6 @@ protected:
         status = &root.addComponent<PlayerStatusInLevel>();
         this->root = &root;
     }
-    void TearDown() override { GameManager2::Instance = nullptr; }
 
     GameManager2* gm = nullptr;
     Slider* slider = nullptr;
@@ -191,7 +191,6 @@ protected:
         controller->rearWheel = &rear.addComponent<Rigidbody>();
         GameObject& frame = createObject("body", &bike.transform());
         win->PlayerBikesBody.emplace_back(&frame);
-        Motorcycle_Controller::isControllable = true;
     }
 
     GameObject *failPanel = nullptr, *playerFinish = nullptr;
@@ -214,7 +213,6 @@ TEST_F(RivalFinish, RivalFirstStopsThePlayerAndShowsTheFailPanel) {
 TEST_F(RivalFinish, RivalAfterThePlayerHasFinishedDoesNothing) {
     BodyTrigger::finish = true;
     win->onTriggerEnter(other("Oppo"));
-    BodyTrigger::finish = false;
     EXPECT_TRUE(Motorcycle_Controller::isControllable);
     EXPECT_FALSE(failPanel->activeSelf());
     EXPECT_TRUE(playerFinish->activeSelf());

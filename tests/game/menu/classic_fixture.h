@@ -10,10 +10,12 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
+#include "game/menu/level_selection.h"
 #include "game/menu/level_selection_controller.h"
 #include "game/menu/main_menu_controller.h"
 #include "game/menu/store_links.h"
 #include "game/progress/save_keys.h"
+#include "game/run_state.h"
 #include "platform/os.h"
 #include "platform/pref_store.h"
 #include "platform/remote_settings.h"
@@ -32,13 +34,13 @@ protected:
         platform::Os::clearRecords();
         engine::Log::clear();
         engine::Input::reset();
-        MainMenuController::PLaybackTime = 0.0f;
+        run::resetRun();
         auto backend = std::make_unique<engine::HeadlessBackend>(0.1);
         engine_ = std::make_unique<engine::Engine>(std::move(backend));
     }
     void TearDown() override {
         engine_.reset();
-        MainMenuController::PLaybackTime = 0.0f;
+        run::resetRun();
         platform::RemoteSettings::reset();
     }
 

@@ -5,6 +5,7 @@
 #include "content/prefabs/bikes.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/slider.h"
+#include "game/menu/garage.h"
 #include "game/menu/player_scroller.h"
 
 #include <algorithm>

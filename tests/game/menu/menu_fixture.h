@@ -11,6 +11,7 @@
 #include "game/menu/ui_manager.h"
 #include "game/progress/bike_status.h"
 #include "game/progress/currency_manager.h"
+#include "game/run_state.h"
 #include "platform/pref_store.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,7 @@ protected:
 
     void SetUp() override {
         platform::PrefStore::openInMemory();
-        CurrencyManager::currencyValue = 0;
-        UIManager::isNext = false;
-        UIManager::isBikeChanger = false;
+        run::resetRun();
         engine::Log::clear();
         engine::Input::reset();
         auto backend = std::make_unique<engine::HeadlessBackend>(1.0 / 60.0);

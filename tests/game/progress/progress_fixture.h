@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "game/progress/currency_manager.h"
+#include "game/run_state.h"
 #include "platform/pref_store.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,7 @@ protected:
 
     void SetUp() override {
         platform::PrefStore::openInMemory();
-        CurrencyManager::currencyValue = 0;
-        CurrencyManager::diamondValue = 0;
-        CurrencyManager::showOutOfCurrencyPanel = {};
+        run::resetRun();
         engine::Log::clear();
         auto backend = std::make_unique<engine::HeadlessBackend>(1.0 / 60.0);
         backend_ = backend.get();

@@ -2,9 +2,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_group.h"
+#include "game/ui/color_animator.h"
+#include "game/ui/panel_anim.h"
+#include "game/ui/shine_animator.h"
 #include "game/ui/ui_animator.h"
-#include "game/ui/ui_effects.h"
-#include "platform/panel_anim/panel_anim.h"
+#include "game/ui/ui_fader.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;

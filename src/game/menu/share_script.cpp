@@ -1,0 +1,30 @@
+#include "game/menu/share_script.h"
+
+#include "engine/audio/audio_listener.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "game/ads/rewarded_video_manager.h"
+#include "game/consent/gdpr_compliance.h"
+#include "game/progress/bike_status.h"
+#include "game/progress/currency_manager.h"
+#include "game/progress/save_keys.h"
+#include "game/ui/panel_anim.h"
+#include "platform/analytics.h"
+#include "platform/os.h"
+#include "platform/pref_store.h"
+
+using namespace engine;
+using platform::PrefStore;
+
+void ShareScript::shareText() {
+    platform::Os::share(gameName, gameLink);
+    if (notice) startRoutine(showNotice());
+}
+
+Routine ShareScript::showNotice() {
+    notice->setActive(true);
+    co_await wait::realtime(kNoticeSeconds);
+    if (notice) notice->setActive(false);
+}

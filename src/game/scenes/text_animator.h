@@ -1,0 +1,19 @@
+#pragma once
+// Animates a "Loading" caption with dots, starting itself afresh after each round.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/ui/panel_anim.h"
+#include <string>
+
+class TextAnimator : public engine::Cloneable<TextAnimator> {
+public:
+    engine::Ref<engine::Text> loadingText;
+    static constexpr float kStep = 0.25f;
+    void onStart() override;
+
+private:
+    engine::Routine AnimateText();
+};
