@@ -41,6 +41,7 @@ enum class SubsystemOrder : int {
     Renderer,           // draws the scene and the overlays
     QualityProbe,       // measures frame cost for the automatic quality pick
     Audio,              // listener and voices follow the frame
+    LayoutWatch,        // lists controls that a shown banner covers (after the frame's layout)
     PhysicsTimingEnd,   // stops the clock of each physics step
 };
 

@@ -26,7 +26,7 @@ struct Commands {
     }
 } g_commands;
 
-SubsystemRegistration g_watch{"layout watch", 350, [](Engine&) { return std::make_unique<LayoutWatch>(); }};
+SubsystemRegistration g_watch{"layout watch", SubsystemOrder::LayoutWatch, [](Engine&) { return std::make_unique<LayoutWatch>(); }};
 
 } // namespace
 
