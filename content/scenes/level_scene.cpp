@@ -55,7 +55,9 @@ const levels::LevelData* chosenLevel(const PreparedLevels& p) {
     m = m == 0 ? 0 : m == 1 ? 1 : 2;
     const int l = platform::PrefStore::getInt(SaveKeys::Level);
     const auto& list = p.modes[std::size_t(m)];
-    return l >= 1 && l <= int(list.size()) ? &list[std::size_t(l - 1)] : nullptr;
+    return l >= 1 && l <= int(list.size()) && list[std::size_t(l - 1)].error.empty()
+               ? &list[std::size_t(l - 1)]
+               : nullptr;
 }
 
 void build(Scene&, const ScenePrepared& data) {
@@ -131,7 +133,11 @@ void build(Scene&, const ScenePrepared& data) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "%sLevel%02zu", prefixes[m], i + 1);
-            arrays[m]->emplace_back(&levels::buildLevel(list[i], name));
+            // A file that failed its check keeps its number but has no root: only it cannot start.
+            if (list[i].error.empty())
+                arrays[m]->emplace_back(&levels::buildLevel(list[i], name));
+            else
+                arrays[m]->emplace_back();
         }
     }
     gm.coinAudio = &managerObj.addComponent<AudioSource>();

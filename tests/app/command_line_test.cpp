@@ -29,7 +29,8 @@ RunResult run(const std::string& args) {
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
+    while (std::fgets(buf.data(), int(buf.size()), p))
+        r.output += buf.data();
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -38,9 +39,8 @@ RunResult run(const std::string& args) {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("flipride-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("flipride-app-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -70,6 +70,8 @@ TEST_F(AppTest, WrongFlagsSayWhatIsWrongAndExit2) {
         {"--seconds abc", "--seconds needs a number"},
         {"--seed x", "--seed needs a whole number"},
         {"--headless --scene NoSuchScene --frames 1", "not in the build list"},
+        // A build index too big for a number names no scene; it never ends the program.
+        {"--headless --scene 99999999999999999999 --frames 1", "not in the build list"},
         {"--headless --script /nonexistent/file.script", "cannot read the script"},
         {"nosuchcommand", "unknown command 'nosuchcommand'"},
     };
@@ -98,19 +100,39 @@ TEST_F(AppTest, HeadlessRunWritesTheReport) {
 }
 
 TEST_F(AppTest, ScriptExpectationFailureNamesItsLineAndExits1) {
-    const std::string script = file("fail.script", "# a comment\nframes 2\n\nexpect log \"this never was logged\"\nquit\n");
+    const std::string script =
+        file("fail.script", "# a comment\nframes 2\n\nexpect log \"this never was logged\"\nquit\n");
     const RunResult r = run(common() + " --seconds 5 --script " + script);
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.output.find(script + ":4: expected a log line containing \"this never was logged\", found none"),
-              std::string::npos)
+    EXPECT_NE(
+        r.output.find(script + ":4: expected a log line containing \"this never was logged\", found none"),
+        std::string::npos)
         << r.output;
 }
 
+TEST_F(AppTest, ScriptLoadSceneWithABadNameFailsTheScriptNotTheProgram) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    for (const Case c :
+         {Case{"load scene 99999999999", ":1: expected scene \"99999999999\" in the build list"},
+          Case{"load scene \"\"", ":1: expected a scene name or build index"}}) {
+        SCOPED_TRACE(c.line);
+        const std::string script = file("scene.script", std::string(c.line) + "\nquit\n");
+        const RunResult r = run(common() + " --seconds 5 --script " + script);
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_NE(r.output.find(script + c.says), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(AppTest, ScriptThatPassesEndsTheRunWithExit0) {
-    const std::string script = file("ok.script", "wait 0.5\nkey tap R\nframes 3\nexpect inactive NoSuchThing\n");
+    const std::string script =
+        file("ok.script", "wait 0.5\nkey tap R\nframes 3\nexpect inactive NoSuchThing\n");
     RunResult r = run(common() + " --seconds 5 --script " + script);
     EXPECT_EQ(r.code, 1) << "a missing object is a failed expectation";
-    EXPECT_NE(r.output.find(":4: expected an object at \"NoSuchThing\", found none"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(":4: expected an object at \"NoSuchThing\", found none"), std::string::npos)
+        << r.output;
     const std::string good = file("good.script", "wait 0.5\nkey tap R\nframes 3\n");
     r = run(common() + " --seconds 5 --script " + good);
     EXPECT_EQ(r.code, 0) << r.output;

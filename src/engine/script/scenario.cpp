@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -25,7 +26,9 @@ bool number(const std::string& s, double& out) {
     return errno == 0 && *end == '\0' && std::isfinite(out);
 }
 
-std::string quote(const std::string& s) { return "\"" + s + "\""; }
+std::string quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 // Looks an object up by path; fills `why` when it is not there.
 GameObject* objectAt(const std::string& path, std::string& why) {
@@ -51,7 +54,8 @@ void registerBuiltins() {
             return StepResult::Fail;
         }
         // Real seconds, so a wait means the same under any time scale.
-        return Time::unscaledTime() - r.commandStartRealTime() >= s - 1e-9 ? StepResult::Done : StepResult::Wait;
+        return Time::unscaledTime() - r.commandStartRealTime() >= s - 1e-9 ? StepResult::Done
+                                                                           : StepResult::Wait;
     };
     h["frames"] = [](ScenarioRunner& r, const ScenarioCommand& c, std::string& why) {
         double n = 0;
@@ -123,18 +127,19 @@ void registerBuiltins() {
         }
         return StepResult::Wait;
     };
-    h["expect active"] = h["expect inactive"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
-        if (argCount(c, 3, why) == StepResult::Fail) return StepResult::Fail;
-        const bool wantActive = c.words[1] == "active";
-        GameObject* go = objectAt(c.words[2], why);
-        if (!go) return StepResult::Fail;
-        if (go->activeInHierarchy() != wantActive) {
-            why = "expected " + quote(c.words[2]) + " " + c.words[1] + ", found it " +
-                  (wantActive ? "inactive" : "active");
-            return StepResult::Fail;
-        }
-        return StepResult::Done;
-    };
+    h["expect active"] =
+        h["expect inactive"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
+            if (argCount(c, 3, why) == StepResult::Fail) return StepResult::Fail;
+            const bool wantActive = c.words[1] == "active";
+            GameObject* go = objectAt(c.words[2], why);
+            if (!go) return StepResult::Fail;
+            if (go->activeInHierarchy() != wantActive) {
+                why = "expected " + quote(c.words[2]) + " " + c.words[1] + ", found it " +
+                      (wantActive ? "inactive" : "active");
+                return StepResult::Fail;
+            }
+            return StepResult::Done;
+        };
     h["expect text"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
         if (argCount(c, 4, why) == StepResult::Fail) return StepResult::Fail;
         GameObject* go = objectAt(c.words[2], why);
@@ -145,7 +150,8 @@ void registerBuiltins() {
             return StepResult::Fail;
         }
         if (*text != c.words[3]) {
-            why = "expected text " + quote(c.words[3]) + " at " + quote(c.words[2]) + ", found " + quote(*text);
+            why =
+                "expected text " + quote(c.words[3]) + " at " + quote(c.words[2]) + ", found " + quote(*text);
             return StepResult::Fail;
         }
         return StepResult::Done;
@@ -169,8 +175,17 @@ void registerBuiltins() {
     h["load scene"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
         if (argCount(c, 3, why) == StepResult::Fail) return StepResult::Fail;
         const std::string& s = c.words[2];
-        const bool ok = s.find_first_not_of("0123456789") == std::string::npos ? SceneManager::loadScene(std::stoi(s))
-                                                                               : SceneManager::loadScene(s);
+        if (s.empty()) {
+            why = "expected a scene name or build index, found \"\"";
+            return StepResult::Fail;
+        }
+        int index = -1;
+        const bool digits = s.find_first_not_of("0123456789") == std::string::npos;
+        if (digits) {
+            const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
+            if (ec != std::errc() || end != s.data() + s.size()) index = -1; // too big: no such scene
+        }
+        const bool ok = digits ? index >= 0 && SceneManager::loadScene(index) : SceneManager::loadScene(s);
         if (!ok) {
             why = "expected scene " + quote(s) + " in the build list, found none";
             return StepResult::Fail;
@@ -183,7 +198,8 @@ void registerBuiltins() {
             Log::info("screenshot " + c.words[1] + ": nothing was drawn (no renderer)");
             return StepResult::Done;
         }
-        if (!ScenarioHooks::screenshot(c.words[1], why)) Log::warning("screenshot " + c.words[1] + ": " + why);
+        if (!ScenarioHooks::screenshot(c.words[1], why))
+            Log::warning("screenshot " + c.words[1] + ": " + why);
         return StepResult::Done; // a missing picture is not a failed expectation
     };
     h["quit"] = [](ScenarioRunner&, const ScenarioCommand&, std::string&) {
@@ -206,7 +222,8 @@ std::vector<std::string> ScenarioRunner::split(const std::string& line, std::str
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         if (i >= line.size() || line[i] == '#') break;
         std::string w;
         if (line[i] == '"') {
@@ -229,7 +246,8 @@ std::vector<std::string> ScenarioRunner::split(const std::string& line, std::str
                 return {};
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                w += line[i++];
         }
         words.push_back(w);
     }
@@ -251,8 +269,8 @@ bool ScenarioRunner::loadText(const std::string& name, const std::string& text, 
             return false;
         }
         if (words.empty()) continue;
-        const bool known = handlers().count(words[0]) ||
-                           (words.size() > 1 && handlers().count(words[0] + " " + words[1]));
+        const bool known =
+            handlers().count(words[0]) || (words.size() > 1 && handlers().count(words[0] + " " + words[1]));
         if (!known) {
             error = name + ":" + std::to_string(n) + ": unknown command '" + words[0] + "'";
             return false;
@@ -275,7 +293,8 @@ bool ScenarioRunner::load(const std::string& path, std::string& error) {
 }
 
 void ScenarioRunner::frameBegin() {
-    for (const auto& k : pendingUps_) Input::setKey(k, false);
+    for (const auto& k : pendingUps_)
+        Input::setKey(k, false);
     pendingUps_.clear();
     if (finished_) return;
     // Commands that finish at once run back to back within one frame.
@@ -293,7 +312,13 @@ void ScenarioRunner::frameBegin() {
         }
         if (!h) h = &handlers().at(c.words[0]);
         std::string why;
-        const StepResult r = (*h)(*this, c, why);
+        StepResult r = StepResult::Fail;
+        try {
+            r = (*h)(*this, c, why);
+        } catch (const std::exception& e) {
+            // A command that meets a value it cannot take fails the script; it never ends the run.
+            why = std::string("cannot run this command (") + e.what() + ")";
+        }
         if (r == StepResult::Wait) return;
         started_ = false;
         if (r == StepResult::Fail) {
