@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/report.h"
+#include "engine/core/user_settings.h"
 #include "engine/script/scenario.h"
 
 #include <charconv>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     LaunchOptions options;
     std::string error;
     if (!CommandLine::parse(args, options, error)) return fail(error);
+    CommandLine::applyLogLevels(options);
     if (options.has("--help")) {
         std::fputs(CommandLine::helpText().c_str(), stdout);
         return 0;
@@ -67,11 +69,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // With --save-dir the settings file lives there too; otherwise in the config folder.
+    const std::string settingsPath = UserSettings::defaultPath(options.saveDir);
     if (options.saveDir.empty()) options.saveDir = CommandLine::defaultSaveDir();
     std::error_code ec;
     std::filesystem::create_directories(options.saveDir, ec);
     if (!Log::openFile(options.saveDir + "/flipride.log"))
         Log::warning("Cannot write the log file in " + options.saveDir + "; logging to the terminal only");
+    UserSettings::open(settingsPath);
     if (options.seed) Random::seed(*options.seed);
 
     std::unique_ptr<Backend> backend;

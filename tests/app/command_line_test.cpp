@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -69,6 +70,7 @@ TEST_F(AppTest, WrongFlagsSayWhatIsWrongAndExit2) {
         {"--dt 0", "--dt needs a number of seconds"},
         {"--seconds abc", "--seconds needs a number"},
         {"--seed x", "--seed needs a whole number"},
+        {"--log-level loud", "--log-level needs debug, info, warning or error, not 'loud'"},
         {"--headless --scene NoSuchScene --frames 1", "not in the build list"},
         // A build index too big for a number names no scene; it never ends the program.
         {"--headless --scene 99999999999999999999 --frames 1", "not in the build list"},
@@ -143,4 +145,53 @@ TEST_F(AppTest, ScriptWithAnUnknownCommandIsRefusedBeforeTheRun) {
     const RunResult r = run(common() + " --script " + script);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find(":2: unknown command 'jump'"), std::string::npos) << r.output;
+}
+
+// The terminal shows warnings and up unless told otherwise, the log file info and up, and a
+// script's `expect log` sees every level whatever either shows.
+TEST_F(AppTest, LogLevelsDecideWhatTheTerminalAndTheFileShow) {
+    const std::string script = file("coins.script", "wait 8\nexpect log \"CoinCollected\"\nquit\n");
+    const struct {
+        const char* flags;
+        bool terminalWarning, terminalInfo, terminalDebug, fileDebug;
+    } cases[] = {
+        {"", true, false, false, false},
+        {"-v", true, true, false, false},
+        {"-vv", true, true, true, true},
+        {"-v -v", true, true, true, true},
+        {"--log-level debug", true, true, true, true},
+        {"--log-level=info", true, true, false, false},
+        {"--log-level error", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        fs::remove_all(dir / "save");
+        const RunResult r = run(common() + " --level 0:1 --bike Moto1 --autopilot --seconds 20 --script " +
+                                script + " " + c.flags);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find("[warning] ") != std::string::npos, c.terminalWarning) << r.output;
+        EXPECT_EQ(r.output.find("[info] Scene loaded: Level") != std::string::npos, c.terminalInfo)
+            << r.output;
+        EXPECT_EQ(r.output.find("[debug] CoinCollected") != std::string::npos, c.terminalDebug) << r.output;
+        std::ifstream in(dir / "save" / "flipride.log");
+        const std::string log((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(log.find("[info] Scene loaded: Level"), std::string::npos) << log;
+        EXPECT_EQ(log.find("[debug] CoinCollected") != std::string::npos, c.fileDebug) << log;
+    }
+}
+
+// A windowed start on a machine without a sound card: the sound libraries' complaints go to
+// the log at debug level, so the terminal shows nothing but the game's own warnings.
+TEST_F(AppTest, WindowedStartPrintsNothingButOurOwnWarnings) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display for windowed tests";
+    const RunResult r = run("--save-dir " + (dir / "save").string() + " --window 800x600 --seconds 3");
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("[warning] ", 0) == 0 || line.rfind("[error] ", 0) == 0) << line;
+    const RunResult verbose =
+        run("--save-dir " + (dir / "save").string() + " --window 800x600 --seconds 3 -vv");
+    EXPECT_EQ(verbose.output.find("ALSA lib "), std::string::npos) << verbose.output;
+    EXPECT_EQ(verbose.output.find("\nAL lib: "), std::string::npos) << verbose.output;
 }

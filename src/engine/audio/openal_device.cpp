@@ -1,6 +1,7 @@
 // The real output: OpenAL Soft. Sources are made only while a voice exists, buffers once
 // per clip and freed when no clip owner is left.
 #include "engine/audio/audio_device.h"
+#include "engine/audio/sound_library_log.h"
 #include "engine/core/log.h"
 
 #include <AL/al.h>
@@ -36,6 +37,7 @@ public:
         if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
         alcCloseDevice(device_);
+        flushSoundLibraryMessages();
     }
 
     std::string name() const override {
@@ -236,7 +238,9 @@ private:
 } // namespace
 
 std::unique_ptr<AudioDevice> openOpenAlDevice(std::string* why) {
+    captureSoundLibraryMessages();
     ALCdevice* device = alcOpenDevice(nullptr);
+    flushSoundLibraryMessages();
     if (!device) {
         if (why) *why = "no sound device could be opened";
         return nullptr;
@@ -245,6 +249,7 @@ std::unique_ptr<AudioDevice> openOpenAlDevice(std::string* why) {
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
+        flushSoundLibraryMessages();
         if (why) *why = "the sound device refused a context";
         return nullptr;
     }

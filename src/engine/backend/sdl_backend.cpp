@@ -4,6 +4,7 @@
 #include "engine/backend/window_factory.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/user_settings.h"
 #include "engine/input/input.h"
 
 #include <cstdio>
@@ -92,6 +93,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::stri
 }
 
 SdlBackend::~SdlBackend() {
+    rememberWindowSize();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (gl::profile() == profile_) gl::setProfile(gl::Profile::None);
@@ -156,10 +158,27 @@ glm::ivec2 SdlBackend::drawableSize() const {
     return {w > 0 ? w : 1, h > 0 ? h : 1};
 }
 
+void SdlBackend::rememberSettings() {
+    remember_ = true;
+    SDL_GetWindowSize(window_, &startSize_.x, &startSize_.y);
+}
+
+// A window the player resized is opened at that size next time; a run that left the size
+// alone writes nothing. A fullscreen window says nothing about the windowed size.
+void SdlBackend::rememberWindowSize() {
+    if (!remember_ || !window_ || fullscreen_) return;
+    glm::ivec2 size{0, 0};
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    if (size == startSize_ || size.x < 64 || size.y < 64) return;
+    UserSettings::set("window.width", size.x);
+    UserSettings::set("window.height", size.y);
+}
+
 void SdlBackend::setFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         fullscreen_ = on;
-    else
+        if (remember_) UserSettings::set("window.fullscreen", on);
+    } else
         Log::warning(std::string("Fullscreen switch failed: ") + SDL_GetError());
 }
 
@@ -178,9 +197,22 @@ struct RegisterFactory {
         WindowFactory::create = [](const LaunchOptions& launch,
                                    std::string& error) -> std::unique_ptr<Backend> {
             WindowOptions o;
-            if (launch.has("--window")) parseWindowSize(launch.get("--window"), o.width, o.height);
+            if (launch.has("--window")) {
+                parseWindowSize(launch.get("--window"), o.width, o.height);
+            } else if (UserSettings::get("window.width") || UserSettings::get("window.height")) {
+                const int w = UserSettings::getInt("window.width", o.width);
+                const int h = UserSettings::getInt("window.height", o.height);
+                if (!parseWindowSize(std::to_string(w) + "x" + std::to_string(h), o.width, o.height))
+                    Log::warning("Settings: window size " + std::to_string(w) + "x" + std::to_string(h) +
+                                 " is out of range; opening " + std::to_string(o.width) + "x" +
+                                 std::to_string(o.height));
+            }
             o.gles = launch.has("--gles");
-            return SdlBackend::create(o, error);
+            auto backend = SdlBackend::create(o, error);
+            if (!backend) return nullptr;
+            backend->rememberSettings();
+            if (UserSettings::getBool("window.fullscreen", false)) backend->setFullscreen(true);
+            return backend;
         };
     }
 } const registerFactory;

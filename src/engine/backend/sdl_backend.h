@@ -39,15 +39,20 @@ public:
 
     gl::Profile profile() const { return profile_; }
     void setFullscreen(bool on);
+    // The game's own window (not a test's) keeps its size and fullscreen in the settings file.
+    void rememberSettings();
     bool fullscreen() const { return fullscreen_; }
     SDL_Window* window() const { return window_; }
 
 private:
     SdlBackend() = default;
+    void rememberWindowSize();
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     gl::Profile profile_ = gl::Profile::None;
     bool fullscreen_ = false;
+    bool remember_ = false;
+    glm::ivec2 startSize_{0, 0};
     Uint64 last_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/core/launch.h"
 
+#include "engine/core/log.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -53,17 +55,30 @@ const CommonOption kCommon[] = {
     {"--remote-settings", "FILE", "read remote settings from this JSON file"},
     {"--script", "FILE", "run a scenario script (see docs/scenario-scripts.md)"},
     {"--report", "FILE", "write a JSON report of the run at exit"},
+    {"--log-level", "LEVEL",
+     "show log lines from LEVEL up on the terminal: debug, info, warning (default), error"},
+    {"-v", "", "show one level more on the terminal (-v info, -vv debug)"},
     {"--help", "", "show this help"},
     {"--version", "", "show the version"},
 };
 
 } // namespace
 
-void CommandLine::addOption(OptionSpec option) { opts().push_back(std::move(option)); }
-void CommandLine::addStartupStep(StartupStep step) { steps().push_back(std::move(step)); }
-void CommandLine::addSubcommand(Subcommand cmd) { subs().push_back(std::move(cmd)); }
-const std::vector<OptionSpec>& CommandLine::options() { return opts(); }
-const std::vector<Subcommand>& CommandLine::subcommands() { return subs(); }
+void CommandLine::addOption(OptionSpec option) {
+    opts().push_back(std::move(option));
+}
+void CommandLine::addStartupStep(StartupStep step) {
+    steps().push_back(std::move(step));
+}
+void CommandLine::addSubcommand(Subcommand cmd) {
+    subs().push_back(std::move(cmd));
+}
+const std::vector<OptionSpec>& CommandLine::options() {
+    return opts();
+}
+const std::vector<Subcommand>& CommandLine::subcommands() {
+    return subs();
+}
 
 std::vector<StartupStep> CommandLine::startupSteps() {
     auto v = steps();
@@ -101,7 +116,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, LaunchOptions& o, 
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "-v" || a == "-vv") {
+            o.verbose += int(a.size()) - 1;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--dt") {
             double d = 0;
@@ -150,6 +167,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, LaunchOptions& o, 
         } else if (a == "--report") {
             if (!value(v)) return false;
             o.report = v;
+        } else if (a == "--log-level") {
+            if (!value(v)) return false;
+            if (!parseLogLevel(v)) {
+                error = "--log-level needs debug, info, warning or error, not '" + v + "'";
+                return false;
+            }
+            o.logLevel = v;
         } else if (a == "--help" || a == "--version") {
             o.extra[a] = "";
         } else {
@@ -191,13 +215,29 @@ std::string CommandLine::helpText() {
         if (left.size() < 28) left.resize(28, ' ');
         s << left << " " << help << "\n";
     };
-    for (const auto& c : kCommon) line(c.name, c.value, c.help);
-    for (const auto& o : opts()) line(o.name, o.valueName, o.help);
+    for (const auto& c : kCommon)
+        line(c.name, c.value, c.help);
+    for (const auto& o : opts())
+        line(o.name, o.valueName, o.help);
     if (!subs().empty()) {
         s << "\nCommands:\n";
-        for (const auto& c : subs()) s << "  flipride " << c.usage << "\n";
+        for (const auto& c : subs())
+            s << "  flipride " << c.usage << "\n";
     }
     return s.str();
+}
+
+void CommandLine::applyLogLevels(const LaunchOptions& o) {
+    LogLevel terminal = LogLevel::Warning;
+    if (auto l = parseLogLevel(o.logLevel)) {
+        terminal = *l;
+    } else {
+        for (int i = 0; i < o.verbose && terminal != LogLevel::Debug; ++i)
+            terminal = LogLevel(int(terminal) - 1);
+    }
+    Log::setTerminalLevel(terminal);
+    // The file keeps at least what the terminal shows, and never less than info.
+    Log::setFileLevel(std::min(terminal, LogLevel::Info));
 }
 
 std::string CommandLine::defaultSaveDir() {

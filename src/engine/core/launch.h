@@ -22,6 +22,8 @@ struct LaunchOptions {
     std::string remoteSettings;
     std::string script;
     std::string report;
+    std::string logLevel;                     // --log-level: the terminal's lowest level; empty: warning
+    int verbose = 0;                          // each -v shows one level more on the terminal
     std::map<std::string, std::string> extra; // registered options: "--level" -> "0:1"
     bool has(const std::string& option) const { return extra.count(option) > 0; }
     std::string get(const std::string& option, const std::string& fallback = "") const {
@@ -67,6 +69,8 @@ public:
     static bool parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error,
                       std::vector<std::string>* rest = nullptr);
     static std::string helpText();
+    // --log-level and -v into the log's terminal and file levels.
+    static void applyLogLevels(const LaunchOptions& options);
     // The folder for saves and logs: --save-dir, else $XDG_DATA_HOME/flipride, else ~/.local/share/flipride.
     static std::string defaultSaveDir();
 };

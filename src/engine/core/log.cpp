@@ -16,6 +16,8 @@ struct LogState {
     std::string path;
     std::size_t fileBytes = 0;
     bool echo = true;
+    LogLevel terminal = LogLevel::Warning;
+    LogLevel fileLevel = LogLevel::Info;
 };
 
 LogState& state() {
@@ -54,6 +56,8 @@ void openLocked(LogState& s) {
 
 const char* prefix(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug:
+        return "[debug] ";
     case LogLevel::Info:
         return "[info] ";
     case LogLevel::Warning:
@@ -73,8 +77,9 @@ void Log::write(LogLevel level, std::string_view line) {
     if (level == LogLevel::Error) ++s.errors;
     s.lines.emplace_back(line);
     if (s.lines.size() > kMaxKeptLines) s.lines.pop_front();
-    if (s.echo) std::fprintf(stderr, "%s%.*s\n", prefix(level), int(line.size()), line.data());
-    if (s.file) {
+    if (s.echo && level >= s.terminal)
+        std::fprintf(stderr, "%s%.*s\n", prefix(level), int(line.size()), line.data());
+    if (s.file && level >= s.fileLevel) {
         const int n = std::fprintf(s.file, "%s%.*s\n", prefix(level), int(line.size()), line.data());
         std::fflush(s.file);
         s.fileBytes += n > 0 ? std::size_t(n) : 0;
@@ -86,6 +91,29 @@ void Log::write(LogLevel level, std::string_view line) {
     }
 }
 
+std::optional<LogLevel> parseLogLevel(std::string_view word) {
+    for (LogLevel l : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+        if (word == logLevelName(l)) return l;
+    return std::nullopt;
+}
+
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "";
+}
+
+void Log::debug(std::string_view line) {
+    write(LogLevel::Debug, line);
+}
 void Log::info(std::string_view line) {
     write(LogLevel::Info, line);
 }
@@ -117,6 +145,24 @@ void Log::setEchoToStderr(bool echo) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
+}
+
+void Log::setTerminalLevel(LogLevel level) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.terminal = level;
+}
+
+void Log::setFileLevel(LogLevel level) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.fileLevel = level;
+}
+
+LogLevel Log::terminalLevel() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.terminal;
 }
 
 std::vector<std::string> Log::lines() {

@@ -1,7 +1,8 @@
-// The bindings table: content ships content/input/bindings.json; the user's config file
-// (<save dir>/config.json, its "input" object) may override single axes.
+// The bindings table: content ships content/input/bindings.json; the player's settings file
+// (its "input" object) may override single axes.
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
+#include "engine/core/user_settings.h"
 #include "engine/input/input.h"
 
 #include <filesystem>
@@ -123,10 +124,13 @@ bool loadBindingsFile(const std::string& path, bool userFile) {
 
 namespace {
 
-StartupRegistration g_bindings{{"input bindings", -50, [](Engine&, const LaunchOptions& o) {
+StartupRegistration g_bindings{{"input bindings", -50, [](Engine&, const LaunchOptions&) {
                                     loadBindingsFile(FLIP_SOURCE_DIR "/content/input/bindings.json", false);
-                                    if (!o.saveDir.empty())
-                                        loadBindingsFile(o.saveDir + "/config.json", true);
+                                    if (auto user = UserSettings::get("input")) {
+                                        std::string error;
+                                        if (!Input::loadBindings(user->dump(), UserSettings::path(), error))
+                                            Log::warning(error + "; using the default controls");
+                                    }
                                     return true;
                                 }}};
 

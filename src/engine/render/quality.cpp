@@ -2,6 +2,7 @@
 
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
+#include "engine/core/user_settings.h"
 
 #include <algorithm>
 
@@ -23,12 +24,25 @@ const OptionRegistration qualityOption{
          return parseLevel(v, n) ? std::string() : "--quality wants a level from 0 to 5, got '" + v + "'";
      }}};
 
-const StartupRegistration qualityStep{{"quality", 0, [](Engine&, const LaunchOptions& o) {
-                                           int n = QualitySettings::defaultLevel;
-                                           if (o.has("--quality") && parseLevel(o.get("--quality"), n))
-                                               QualitySettings::setQualityLevel(n);
-                                           return true;
-                                       }}};
+// --quality is for this run only; otherwise the player's last choice from the settings file.
+const StartupRegistration qualityStep{
+    {"quality", 0, [](Engine&, const LaunchOptions& o) {
+         int n = QualitySettings::defaultLevel;
+         if (o.has("--quality") && parseLevel(o.get("--quality"), n)) {
+             QualitySettings::setQualityLevel(n);
+         } else if (UserSettings::get(QualitySettings::settingKey)) {
+             n = UserSettings::getInt(QualitySettings::settingKey, QualitySettings::defaultLevel);
+             const int last = static_cast<int>(QualitySettings::levels().size()) - 1;
+             if (n < 0 || n > last) {
+                 Log::warning("Settings: \"" + std::string(QualitySettings::settingKey) + "\" is " +
+                              std::to_string(n) + ", not a quality level from 0 to " + std::to_string(last) +
+                              "; using the default");
+                 n = QualitySettings::defaultLevel;
+             }
+             QualitySettings::setQualityLevel(n);
+         }
+         return true;
+     }}};
 } // namespace
 
 const std::vector<QualityLevel>& QualitySettings::levels() {

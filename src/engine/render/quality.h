@@ -27,6 +27,8 @@ public:
     // Bumped on every set, so the renderer can rebuild its targets.
     static unsigned changeCount();
     static constexpr int defaultLevel = 3;
+    // The settings file key that keeps the player's choice between runs.
+    static constexpr const char* settingKey = "graphics.quality";
 };
 
 } // namespace engine

@@ -144,7 +144,7 @@ std::shared_ptr<platform::BannerView> AdsStarter::makeBanner(const std::string& 
 void AdsStarter::RequestSmallBanner() {
     if (refuseWithoutConsent("the small banner request")) return;
     if (smallBanner) smallBanner->destroy();
-    engine::Log::info("SmallBanner is Requested");
+    engine::Log::debug("SmallBanner is Requested");
     smallBanner = makeBanner(smallBannerID, smallBannerWidth, smallBannerHeight, smallBannerPosition,
                              {&AdsStarter::SmallBannerLoaded, &AdsStarter::SmallBannerFailedToLoad,
                               &AdsStarter::SmallBannerOpened, &AdsStarter::SmallBannerClosed,
@@ -185,7 +185,7 @@ std::shared_ptr<platform::InterstitialAd> AdsStarter::makeInterstitial(const std
 
 void AdsStarter::RequestImageInterstitial() {
     if (refuseWithoutConsent("the image interstitial request")) return;
-    engine::Log::info("Inter is Requested");
+    engine::Log::debug("Inter is Requested");
     if (imageInterstitial) imageInterstitial->destroy();
     imageInterstitial =
         makeInterstitial(imageInterID, {&AdsStarter::ImageInterLoaded, &AdsStarter::ImageInterFailedToLoad,

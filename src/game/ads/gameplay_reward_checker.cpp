@@ -21,14 +21,14 @@ void GamePlayRewardChecker::onStart() {
 }
 
 engine::Routine GamePlayRewardChecker::CheckIfRewardedIsReady() {
-    engine::Log::info("RewardCheckStarted");
+    engine::Log::debug("RewardCheckStarted");
     if (rewardList.empty()) co_return; // nothing to offer: the content gave no amounts
     rewardAmount = rewardList[std::size_t(engine::Random::range(0, int(rewardList.size())))];
-    engine::Log::info(rewardedReady() ? "true" : "false");
+    engine::Log::debug(rewardedReady() ? "true" : "false");
     co_await engine::wait::until([] { return rewardedReady(); });
-    engine::Log::info("true");
+    engine::Log::debug("true");
     co_await engine::wait::seconds(offerDelay);
-    engine::Log::info("waitEnded");
+    engine::Log::debug("waitEnded");
     if (rewardPanel) rewardPanel->setActive(true);
     if (rewardSplash) {
         rewardSplash->gameObject().setActive(true);

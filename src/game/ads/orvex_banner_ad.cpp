@@ -40,7 +40,7 @@ void OrvexBannerAd::ShowOrvexBannerAd() {
 
 engine::Routine OrvexBannerAd::ShowOrvexBanner() {
     while (!Banner::isReady(bannerPlacement())) {
-        engine::Log::info("OrvexBannerIsNotReady");
+        engine::Log::debug("OrvexBannerIsNotReady");
         co_await engine::wait::seconds(pollSeconds);
     }
     Banner::show(bannerPlacement());

@@ -75,7 +75,7 @@ void RewardedVideoManager::HandleRewardBasedVideoStarted() {}
 void RewardedVideoManager::HandleRewardBasedVideoLeftApplication() {}
 
 void RewardedVideoManager::HandleRewardBasedVideoFailedToLoad(const platform::AdFailedToLoadEventArgs& args) {
-    engine::Log::info("HandleRewardBasedVideoFailedToLoad event received with message: " + args.message);
+    engine::Log::debug("HandleRewardBasedVideoFailedToLoad event received with message: " + args.message);
 }
 
 // The SDK's reward type and amount are not ours to trust: the name under "Reward" decides.

@@ -35,7 +35,7 @@ void BodyTrigger::onTriggerEnter(Collider& other) {
                 OppoBikesBody->transform().root()->gameObject().getComponent<Motorcycle_Controller>();
             if (oppo && oppo->rearWheel) setFreezeRotation(*oppo->rearWheel, true);
         }
-        Log::info("Commmpppp");
+        Log::debug("Commmpppp");
         return;
     }
     if (isHarmless(tag)) return;

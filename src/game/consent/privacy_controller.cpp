@@ -3,5 +3,5 @@
 #include "engine/core/log.h"
 
 void PrivacyController::OnOptOutStatus(bool optOut) {
-    if (optOut) engine::Log::info("Player has opted-out of personal data collection.");
+    if (optOut) engine::Log::debug("Player has opted-out of personal data collection.");
 }

@@ -46,7 +46,7 @@ void OppoWin::onTriggerEnter(Collider& other) {
         if (body) lockRearWheelOfRoot(*body);
     for (auto& trigger : CompTrigger)
         if (trigger) trigger->setActive(false);
-    Log::info("faillllllllll");
+    Log::debug("faillllllllll");
 }
 
 void Player_Colliders::onCollisionEnter(const Collision& collision) {
@@ -64,13 +64,13 @@ void Player_Colliders::onTriggerEnter(Collider& other) {
 
 void trans::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    Log::info("BikeEnter");
+    Log::debug("BikeEnter");
     seeThrough();
 }
 
 void trans::onTriggerExit(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    Log::info("BikeExit");
+    Log::debug("BikeExit");
     opaque();
 }
 
@@ -103,5 +103,5 @@ void trans::opaque() {
 }
 
 void FinishLine::onTriggerEnter(Collider& other) {
-    if (other.gameObject().compareTag("Bike")) Log::info("Enter");
+    if (other.gameObject().compareTag("Bike")) Log::debug("Enter");
 }

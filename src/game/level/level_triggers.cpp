@@ -9,7 +9,7 @@ using namespace engine;
 void CoinCollect::onTriggerEnter(Collider& other) {
     GameObject& coin = other.gameObject();
     if (!coin.compareTag("Coin") || coin.markedForDestroy()) return;
-    Log::info("CoinCollected");
+    Log::debug("CoinCollected");
     if (GameManager2::Instance) GameManager2::Instance->coinUpdate();
     destroy(coin);
 }

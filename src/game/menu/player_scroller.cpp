@@ -95,7 +95,7 @@ void PlayerScroller::ChangePlayerCar_Back() {
 }
 
 void PlayerScroller::WhichCarisActive() {
-    Log::info("Checking");
+    Log::debug("Checking");
     const std::string name = shownTemplate(_instance);
     if (name == "Moto1") {
         showButtons(true);
@@ -110,7 +110,7 @@ void PlayerScroller::PurchaseCar() {
         UnlockCar();
         return;
     }
-    Log::info("OutOfCurrency" + gameObject().name);
+    Log::debug("OutOfCurrency" + gameObject().name);
     if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->OutOfCurrency();
 }
 

@@ -124,7 +124,7 @@ void UIManager::SelectVehicle() {
     PlayerScroller* scroller = PlayerScroller::Instance.get();
     if (!scroller || !scroller->_instance) return;
     PrefStore::setString(SaveKeys::PlayerCar, templateNameOf(scroller->_instance->name));
-    Log::info(PrefStore::getString(SaveKeys::PlayerCar));
+    Log::debug(PrefStore::getString(SaveKeys::PlayerCar));
 }
 
 void UIManager::UpgradeBike(const std::string& whichFeature) {
@@ -137,7 +137,7 @@ void UIManager::SkipLevel() {
     const std::string key = SaveKeys::LevelPassed(m);
     if (PrefStore::getInt(key) == 0) PrefStore::setInt(key, 1);
     PrefStore::setInt(key, PrefStore::getInt(key) + 1);
-    Log::info(std::to_string(PrefStore::getInt(key)));
+    Log::debug(std::to_string(PrefStore::getInt(key)));
     startRoutine(PanelAnimatorOut(levelPanel));
     startRoutine(PanelAnimatorIn(loadingPanel));
     startRoutine(latePanelAnimator(levelPanel, 4.0f, "in"));

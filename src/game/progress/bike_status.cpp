@@ -106,7 +106,7 @@ void BikeStatus::UpgradePurchased(const std::string& whichUpgrade) {
     if (!stat) return;
     const int p = stat->cost;
     if (CurrencyManager::currencyValue < p) {
-        engine::Log::info("OutOfCurrency" + gameObject().name);
+        engine::Log::debug("OutOfCurrency" + gameObject().name);
         if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->OutOfCurrency();
         return;
     }

@@ -132,7 +132,7 @@ engine::Routine CurrencyManager::CountTo(int startValue, int target, engine::Ref
 }
 
 void CurrencyManager::OutOfCurrency() {
-    engine::Log::info("OutOfCurrency" + gameObject().name);
+    engine::Log::debug("OutOfCurrency" + gameObject().name);
     if (showOutOfCurrencyPanel) showOutOfCurrencyPanel();
 }
 

@@ -29,7 +29,7 @@ void EconomySystem::activateIcons(int count, bool logEach) {
     for (int i = 0; i < count && i < available; ++i) {
         if (engine::GameObject* icon = energySprites[static_cast<std::size_t>(i)].get())
             icon->setActive(true);
-        if (logEach) engine::Log::info("spriteactive");
+        if (logEach) engine::Log::debug("spriteactive");
     }
 }
 
@@ -38,17 +38,17 @@ void EconomySystem::EnergyChecker() {
     if (energyValue == fullEnergy) {
         activateIcons(fullEnergy, false);
     } else if (energyValue < fullEnergy) {
-        engine::Log::info(std::to_string(energyValue));
+        engine::Log::debug(std::to_string(energyValue));
         activateIcons(energyValue, true);
         // Started once: a later check has no routine left to start.
         startRoutine(std::move(energyGainer.routine));
-        engine::Log::info("energyGainStarted");
+        engine::Log::debug("energyGainStarted");
     }
 }
 
 engine::Routine EconomySystem::EnergyGainer() {
     startTime = std::chrono::system_clock::now();
     PrefStore::setString(SaveKeys::Time, defaultTimeText(startTime));
-    engine::Log::info(PrefStore::getString(SaveKeys::Time));
+    engine::Log::debug(PrefStore::getString(SaveKeys::Time));
     co_await engine::wait::seconds(gainWait);
 }

@@ -39,7 +39,7 @@ Routine SceneDealer::LoadScene() {
     const auto op = SceneManager::loadSceneAsync(kTargetScene);
     if (!op) co_return; // not in the build list; the engine has said so in the log
     op->allowSceneActivation = false;
-    Log::info("Pro :" + defaultNumber(op->progress()));
+    Log::debug("Pro :" + defaultNumber(op->progress()));
     while (!op->isDone()) {
         const float progress = op->progress();
         if (m_Text) m_Text->setText("Loading progress: " + defaultNumber(progress * 100.0f) + "%");

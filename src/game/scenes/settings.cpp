@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/user_settings.h"
 #include "engine/render/quality.h"
 #include "engine/ui/dropdown.h"
 #include "game/menu/ui_manager.h"
@@ -28,6 +29,8 @@ Routine Settings::ChangeQuality(int qualityValue) {
     if (UIManager* ui = UIManager::Instance.get()) ui->startRoutine(ui->PanelAnimatorIn(ui->loadingPanel));
     co_await wait::seconds(kCoverWait);
     QualitySettings::setQualityLevel(qualityValue, true);
+    // Kept for the next start, where the dropdown shows it again.
+    UserSettings::set(QualitySettings::settingKey, QualitySettings::getQualityLevel());
     co_await wait::seconds(kSettleWait);
     if (UIManager* ui = UIManager::Instance.get()) ui->startRoutine(ui->PanelAnimatorOut(ui->loadingPanel));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel's quality choice: switching the engine's quality level happens behind
-// the menu's loading panel (in, wait 4 s, switch, wait 1 s, out). The choice is not saved.
+// the menu's loading panel (in, wait 4 s, switch, wait 1 s, out). The level chosen is kept in
+// the settings file and restored at the next start.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"

@@ -32,7 +32,8 @@ RunResult flipride(const std::string& args) {
                             report.string() + "' " + args + " 2>&1";
     if (FILE* p = ::popen(cmd.c_str(), "r")) {
         char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) r.output += buf;
+        while (std::fgets(buf, sizeof buf, p))
+            r.output += buf;
         const int status = ::pclose(p);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -42,7 +43,7 @@ RunResult flipride(const std::string& args) {
     return r;
 }
 
-#define NEED_BINARY() \
+#define NEED_BINARY()                                                                                        \
     if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN is not set"
 
 TEST(LevelScene, TheAutopilotFinishesLevelOneAndTheReportHoldsTheCompletePanelsFigures) {
@@ -98,8 +99,9 @@ TEST(LevelScene, RestartFromThePausePanelBeginsUnpaused) {
 
 TEST(LevelScene, TwoEscapePressesQuit) {
     NEED_BINARY();
-    const RunResult r = flipride("--level 0:1 --bike Moto1 --seconds 30 --script '" FLIP_SOURCE_DIR
-                                 "/tests/scenarios/level_escape_quits.script'");
+    const RunResult r =
+        flipride("--level 0:1 --bike Moto1 --seconds 30 --log-level info --script '" FLIP_SOURCE_DIR
+                 "/tests/scenarios/level_escape_quits.script'");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Quit requested"), std::string::npos) << r.output;
     EXPECT_LT(r.report.value("frames", 0), 30 * 60);

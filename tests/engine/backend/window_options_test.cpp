@@ -2,6 +2,9 @@
 #include "engine/backend/sdl_backend.h"
 #include "engine/backend/window_factory.h"
 #include "engine/core/launch.h"
+#include "engine/core/user_settings.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,41 @@ TEST(WindowOptions, CommandLineKnowsWindowAndGles) {
     EXPECT_FALSE(CommandLine::parse({"--window", "big"}, bad, error));
     EXPECT_NE(error.find("WIDTHxHEIGHT"), std::string::npos) << error;
     EXPECT_TRUE(static_cast<bool>(WindowFactory::create));
+}
+
+// The game's window opens at the size and fullscreen state kept in the settings file, --window
+// wins over it, and a size the player changed is written back when the window closes.
+TEST(WindowOptions, TheGameWindowKeepsItsSizeAndFullscreenInTheSettings) {
+    UserSettings::openInMemory();
+    UserSettings::set("window.width", 900);
+    UserSettings::set("window.height", 600);
+    std::string error;
+    LaunchOptions plain;
+    auto backend = WindowFactory::create(plain, error);
+    if (!backend) GTEST_SKIP() << "no display for windowed tests: " << error;
+    auto* sdl = static_cast<SdlBackend*>(backend.get());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl->window(), &w, &h);
+    EXPECT_EQ(w, 900);
+    EXPECT_EQ(h, 600);
+    EXPECT_FALSE(sdl->fullscreen());
+    SDL_SetWindowSize(sdl->window(), 1000, 700);
+    backend.reset();
+    EXPECT_EQ(UserSettings::getInt("window.width", 0), 1000);
+    EXPECT_EQ(UserSettings::getInt("window.height", 0), 700);
+
+    LaunchOptions sized;
+    ASSERT_TRUE(CommandLine::parse({"--window", "640x480"}, sized, error)) << error;
+    backend = WindowFactory::create(sized, error);
+    ASSERT_TRUE(backend) << error;
+    SDL_GetWindowSize(static_cast<SdlBackend*>(backend.get())->window(), &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    static_cast<SdlBackend*>(backend.get())->setFullscreen(true);
+    backend.reset();
+    EXPECT_TRUE(UserSettings::getBool("window.fullscreen", false));
+    EXPECT_EQ(UserSettings::getInt("window.width", 0), 1000); // a fullscreen window says nothing of its size
+    UserSettings::openInMemory();
 }
 
 } // namespace

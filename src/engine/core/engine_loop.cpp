@@ -1,0 +1,152 @@
+#include "engine/core/engine.h"
+
+#include "engine/backend/backend.h"
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------
+// The frame
+
+void Engine::frame() {
+    const double real = std::max(0.0, backend_->frameSeconds());
+    auto& t = time_;
+    t.unscaledDeltaTime = real;
+    t.unscaledTime += real;
+    t.deltaTime = std::min(real, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    ++t.frameCount;
+
+    Input::beginFrame();
+    backend_->pumpEvents(*this);
+    for (auto& s : subsystems_)
+        s->frameBegin();
+
+    startPass();
+
+    // Physics steps that the scaled time since the last one allows.
+    while (t.fixedDeltaTime > 0.0 && t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        fixedPass();
+        for (auto& s : subsystems_)
+            s->physicsStep(t.fixedDeltaTime);
+        ++t.physicsSteps;
+        t.inFixedStep = false;
+        resumeRoutines(WaitKind::PhysicsStep);
+    }
+
+    updatePass();
+    resumeRoutines(WaitKind::Frame);
+    runDelayedCalls();
+    latePass();
+    for (auto& s : subsystems_)
+        s->lateUpdate();
+
+    for (auto& s : subsystems_)
+        s->render();
+    backend_->present();
+    resumeRoutines(WaitKind::EndOfFrame);
+
+    flushDestroys();
+    processPendingScene();
+    compactLive();
+    for (auto& s : subsystems_)
+        s->frameEnd();
+}
+
+void Engine::run(std::uint64_t maxFrames, double maxRealSeconds) {
+    std::uint64_t frames = 0;
+    while (!quitRequested_) {
+        frame();
+        ++frames;
+        if (maxFrames && frames >= maxFrames) break;
+        if (maxRealSeconds > 0.0 && time_.unscaledTime >= maxRealSeconds - 1e-9) break;
+    }
+}
+
+void Engine::requestQuit(int exitCode) {
+    if (!quitRequested_) exitCode_ = exitCode;
+    quitRequested_ = true;
+}
+
+void Engine::applicationQuit() {
+    if (quitDone_) return;
+    quitDone_ = true;
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && !c->destroyMarked_ && c->owner_->activeInHierarchy()) c->onApplicationQuit();
+    }
+}
+
+void Engine::startPass() {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+}
+
+void Engine::fixedPass() {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = live_[i]; c && c->started_ && c->isActiveAndEnabled()) c->onFixedUpdate();
+}
+
+void Engine::updatePass() {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = live_[i]; c && c->started_ && c->isActiveAndEnabled()) c->onUpdate();
+}
+
+void Engine::latePass() {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = live_[i]; c && c->started_ && c->isActiveAndEnabled()) c->onLateUpdate();
+}
+
+void Engine::compactLive() {
+    if (!liveDirty_) return;
+    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    liveDirty_ = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Time
+
+float Time::deltaTime() {
+    auto& t = Engine::current().time();
+    return float(t.inFixedStep ? t.fixedDeltaTime : t.deltaTime);
+}
+float Time::unscaledDeltaTime() {
+    return float(Engine::current().time().unscaledDeltaTime);
+}
+double Time::time() {
+    auto& t = Engine::current().time();
+    return t.inFixedStep ? t.fixedTime : t.time;
+}
+double Time::unscaledTime() {
+    return Engine::current().time().unscaledTime;
+}
+float Time::fixedDeltaTime() {
+    return float(Engine::current().time().fixedDeltaTime);
+}
+void Time::setFixedDeltaTime(float dt) {
+    Engine::current().time().fixedDeltaTime = std::max(1e-4f, dt);
+}
+float Time::timeScale() {
+    return float(Engine::current().time().timeScale);
+}
+void Time::setTimeScale(float s) {
+    Engine::current().time().timeScale = std::max(0.0f, s);
+}
+std::uint64_t Time::frameCount() {
+    return Engine::current().time().frameCount;
+}
+
+} // namespace engine
