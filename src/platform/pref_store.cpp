@@ -89,9 +89,12 @@ void degrade(State& s, const std::string& reason, const std::string& detail, boo
     s.lastAttempt = s.now;
     s.upsert = Statement();
     s.db.close(/*keepWal=*/true);
-    replaceNotice(s, "Progress is not being saved: " + reason +
-                         (retryable ? ". Your changes are kept and saved as soon as that is possible again."
-                                    : ". This session's changes will be lost when you quit."));
+    s.notice = "Progress is not being saved: " + reason +
+               (retryable ? ". Your changes are kept and saved as soon as that is possible again."
+                          : ". This session's changes will be lost when you quit.");
+    // The screen has room for a short line; the log says the rest and what to do.
+    raiseNotice(s, retryable ? "Saving paused: " + reason + ". Your progress is kept for now."
+                             : "Progress is not being saved: " + reason + ".");
     if (!s.warned) {
         s.warned = true;
         Log::warning("PrefStore: cannot write " + s.path + ": " + reason +

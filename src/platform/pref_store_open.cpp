@@ -196,8 +196,12 @@ bool openFile(State& s, const std::string& path, std::string& message, int stage
         s.cache.clear();
         s.loaded = true;
         degrade(s, kind + ", not a save file", "move it away to save again", false);
-        replaceNotice(s, "Progress is not being saved: " + kind +
-                             ", not a save file. Nothing there was touched.");
+        s.notice = "Progress is not being saved: " + kind + ", not a save file. Nothing there was touched.";
+        // The screen names the file only; the log has the whole path.
+        const std::string folder = fs::path(path).parent_path().string() + "/";
+        raiseNotice(s, "Progress is not being saved: " +
+                           (kind.rfind(folder, 0) == 0 ? kind.substr(folder.size()) : kind) +
+                           ", not a save file.");
         message = s.notice;
         return false;
     }
