@@ -75,13 +75,14 @@ int main(int argc, char** argv) {
         if (!message.empty()) ++setAside;
         const int stored = PrefStore::getInt("Counter");
         if (stored < last) lost += last - stored;
-        if (last >= 1 && stored < last + 16 && PrefStore::getString("Note" + std::to_string(last % 16)) != "value " + std::to_string(last))
+        if (last >= 1 && stored < last + 16 &&
+            PrefStore::getString("Note" + std::to_string(last % 16)) != "value " + std::to_string(last))
             ++lost;
         PrefStore::close();
         next = std::max(stored, last) + 1;
     }
     fs::remove_all(dir);
-    std::printf("%d kills, %lld acknowledged writes, %lld lost, %lld opens with a message, %lld not opened\n", kills,
-                acknowledged, lost, setAside, notOpened);
+    std::printf("%d kills, %lld acknowledged writes, %lld lost, %lld opens with a message, %lld not opened\n",
+                kills, acknowledged, lost, setAside, notOpened);
     return lost == 0 && notOpened == 0 ? 0 : 1;
 }
