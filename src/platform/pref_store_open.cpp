@@ -68,6 +68,18 @@ Check checkStore(Database& db, std::string& why, int& rc) {
     return Check::Ok;
 }
 
+// WAL with full sync (a write is on the disk before the call returns, so a power cut loses
+// nothing the game was told was saved), our marks on a fresh file, and the table.
+int prepareFile(Database& db, bool fresh, std::string& mode) {
+    int rc = db.queryText("PRAGMA journal_mode=WAL", mode);
+    if (rc == SQLITE_OK) rc = db.exec("PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK && fresh) {
+        rc = db.exec("PRAGMA application_id=" + std::to_string(PrefStore::kApplicationId));
+        if (rc == SQLITE_OK) rc = db.exec("PRAGMA user_version=" + std::to_string(PrefStore::kSchemaVersion));
+    }
+    return rc == SQLITE_OK ? db.exec(kSchema) : rc;
+}
+
 bool exists(const std::string& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
@@ -271,17 +283,8 @@ bool openFile(State& s, const std::string& path, std::string& message, int stage
         return false;
     }
 
-    // Full sync: a write is on the disk before the call returns, so a power cut loses nothing
-    // that the game was told was saved.
     std::string mode;
-    rc = s.db.queryText("PRAGMA journal_mode=WAL", mode);
-    if (rc == SQLITE_OK) rc = s.db.exec("PRAGMA synchronous=FULL");
-    if (rc == SQLITE_OK && c == Check::Fresh) {
-        rc = s.db.exec("PRAGMA application_id=" + std::to_string(PrefStore::kApplicationId));
-        if (rc == SQLITE_OK)
-            rc = s.db.exec("PRAGMA user_version=" + std::to_string(PrefStore::kSchemaVersion));
-    }
-    if (rc == SQLITE_OK) rc = s.db.exec(kSchema);
+    rc = prepareFile(s.db, c == Check::Fresh, mode);
     std::size_t skipped = 0;
     if (rc == SQLITE_OK) rc = loadRows(s, skipped);
     if (rc == SQLITE_OK) {
@@ -364,15 +367,8 @@ bool recover(State& s) {
         return false;
     }
     std::string mode;
-    rc = s.db.queryText("PRAGMA journal_mode=WAL", mode);
-    if (rc == SQLITE_OK) rc = s.db.exec("PRAGMA synchronous=FULL");
+    rc = prepareFile(s.db, c == Check::Fresh, mode);
     if (rc == SQLITE_OK) rc = s.db.exec("BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK && c == Check::Fresh) {
-        rc = s.db.exec("PRAGMA application_id=" + std::to_string(PrefStore::kApplicationId));
-        if (rc == SQLITE_OK)
-            rc = s.db.exec("PRAGMA user_version=" + std::to_string(PrefStore::kSchemaVersion));
-    }
-    if (rc == SQLITE_OK) rc = s.db.exec(kSchema);
     // The file's entries that this run never read (it could not) join the cache, under ours.
     std::size_t skipped = 0;
     if (rc == SQLITE_OK && !s.loaded && c == Check::Ok) rc = loadRows(s, skipped, true);
