@@ -1,6 +1,7 @@
 // `flipride check-levels [--mode M] [--jobs N] [--folder DIR] [--bike NAME] [--autopilot-stunts] [--seconds
 // S]`
 #include "content/levels/check_levels.h"
+#include "engine/core/data_folder.h"
 #include "engine/core/launch.h"
 
 #include <cstdio>
@@ -59,6 +60,11 @@ int run(const std::vector<std::string>& args, const LaunchOptions& common) {
         o.onlyLevel = std::atoi(v.c_str() + v.find(':') + 1);
     }
     o.folder = common.get("--folder");
+    std::string error;
+    if (o.folder.empty() && !DataFolder::find(error)) {
+        std::fprintf(stderr, "flipride: %s\n", error.c_str());
+        return 2;
+    }
     o.stunts = common.has("--autopilot-stunts");
     o.ride = !common.has("--files-only");
     if (common.has("--bike")) o.bike = common.get("--bike");

@@ -1,5 +1,6 @@
 #include "content/levels/level_file.h"
 #include "content/props/prop_kinds.h"
+#include "engine/core/data_folder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -302,7 +303,7 @@ std::string& folderOverride() {
 } // namespace
 
 std::string levelsFolder() {
-    return folderOverride().empty() ? std::string(FLIP_SOURCE_DIR "/content/levels") : folderOverride();
+    return folderOverride().empty() ? engine::DataFolder::file("levels") : folderOverride();
 }
 
 void setLevelsFolder(const std::string& folder) {

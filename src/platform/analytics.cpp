@@ -1,6 +1,7 @@
 #include "platform/analytics.h"
 
 #include "engine/core/log.h"
+#include "engine/core/wall_clock.h"
 #include "platform/sqlite_file.h"
 
 #include <nlohmann/json.hpp>
@@ -33,7 +34,7 @@ const char* kSchema = "CREATE TABLE IF NOT EXISTS events("
 
 std::string utcNow() {
     using namespace std::chrono;
-    const auto now = system_clock::now();
+    const auto now = engine::WallClock::now();
     const std::time_t t = system_clock::to_time_t(now);
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};

@@ -1,6 +1,9 @@
 #include "platform/sqlite_file.h"
 
+#include "engine/core/wall_clock.h"
+
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -96,7 +99,7 @@ int Database::queryInt(const std::string& sql, long long& out) {
 }
 
 std::string fileTimestamp() {
-    std::time_t now = std::time(nullptr);
+    std::time_t now = std::chrono::system_clock::to_time_t(engine::WallClock::now());
     std::tm tm{};
     gmtime_r(&now, &tm);
     char buf[32];

@@ -148,6 +148,7 @@ private:
     void runDelayedCalls();
     void flushDestroys();
     void processPendingScene();
+    void syncBackgroundLoad();
     void activateComponent(Component& c);
     void deactivateSubtree(GameObject& go);
     void activateSubtree(GameObject& go);

@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include "engine/backend/backend.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -65,12 +66,12 @@ std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(int index) {
             op->data_ = d->prepare([op](float f) {
                 const float p = std::clamp(f, 0.0f, 1.0f) * 0.9f;
                 // Progress only moves forward.
-                float cur = op->progress_.load();
-                while (p > cur && !op->progress_.compare_exchange_weak(cur, p)) {
+                float cur = op->workerProgress_.load();
+                while (p > cur && !op->workerProgress_.compare_exchange_weak(cur, p)) {
                 }
             });
-        op->progress_ = 0.9f;
-        op->prepared_ = true;
+        op->workerProgress_ = 0.9f;
+        op->workerPrepared_ = true;
     });
     return op;
 }
@@ -127,7 +128,17 @@ void Engine::loadSceneNow(const SceneDefinition& def) {
     buildScene(def, data);
 }
 
+void Engine::syncBackgroundLoad() {
+    AsyncOperation& op = *pendingAsync_;
+    if (op.prepared_) return;
+    // Headless frames never race the worker: they wait for it, so the load ends at this frame.
+    if (backend_->headless() && op.worker_.joinable()) op.worker_.join();
+    op.progress_ = std::max(op.progress_, op.workerProgress_.load());
+    op.prepared_ = op.workerPrepared_.load();
+}
+
 void Engine::processPendingScene() {
+    if (pendingAsync_) syncBackgroundLoad();
     if (pendingAsync_ && pendingAsync_->prepared_ && pendingAsync_->allowSceneActivation &&
         !pendingAsync_->done_) {
         auto op = pendingAsync_;

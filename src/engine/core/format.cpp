@@ -28,6 +28,4 @@ std::string formatDateTime(std::time_t utc) {
     return buf;
 }
 
-std::string nowDateTimeText() { return formatDateTime(std::time(nullptr)); }
-
 } // namespace engine

@@ -12,7 +12,5 @@ std::string formatInt(long long value);
 // The default date-and-time text, invariant: month/day/year hours:minutes:seconds,
 // e.g. "12/23/2026 09:05:03". The time is taken as universal time.
 std::string formatDateTime(std::time_t utc);
-// The current universal time in that form.
-std::string nowDateTimeText();
 
 } // namespace engine

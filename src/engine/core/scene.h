@@ -2,7 +2,9 @@
 // Scenes, the build list and loading. A scene owns its objects; content registers a builder
 // for every scene of the build list (index and name). Loading replaces the active scene's
 // objects, except those kept across scenes; background loads prepare the scene's data on a
-// worker thread and report real progress in [0, 0.9].
+// worker thread and report real progress in [0, 0.9]. What the worker has reached becomes
+// visible at the end of each frame; a headless engine waits for the worker there, so a
+// headless load always finishes at the end of the frame that started it.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -17,7 +19,8 @@ class GameObject;
 class Scene {
 public:
     enum class Kind { Regular, Persistent, Templates };
-    Scene(std::string name, int buildIndex, Kind kind) : name_(std::move(name)), index_(buildIndex), kind_(kind) {}
+    Scene(std::string name, int buildIndex, Kind kind)
+        : name_(std::move(name)), index_(buildIndex), kind_(kind) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -70,18 +73,23 @@ struct SceneRegistration {
     explicit SceneRegistration(SceneDefinition def) { SceneRegistry::add(std::move(def)); }
 };
 
-// A background load in progress.
+// A background load in progress. Read on the main thread: progress and done change only at
+// the end of a frame, never in the middle of one.
 class AsyncOperation {
 public:
-    float progress() const { return progress_.load(); }
-    bool isDone() const { return done_.load(); }
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
     bool allowSceneActivation = true;
 
 private:
     friend class Engine;
-    std::atomic<float> progress_{0.0f};
-    std::atomic<bool> prepared_{false};
-    std::atomic<bool> done_{false};
+    // Seen by the main thread; copied from the worker's state at the end of a frame.
+    float progress_ = 0.0f;
+    bool prepared_ = false;
+    bool done_ = false;
+    // Written by the worker.
+    std::atomic<float> workerProgress_{0.0f};
+    std::atomic<bool> workerPrepared_{false};
     const SceneDefinition* def_ = nullptr;
     ScenePrepared data_;
     std::thread worker_;

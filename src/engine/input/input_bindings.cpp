@@ -1,5 +1,6 @@
 // The bindings table: content ships content/input/bindings.json; the player's settings file
 // (its "input" object) may override single axes.
+#include "engine/core/data_folder.h"
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
 #include "engine/core/user_settings.h"
@@ -125,7 +126,7 @@ bool loadBindingsFile(const std::string& path, bool userFile) {
 namespace {
 
 StartupRegistration g_bindings{{"input bindings", -50, [](Engine&, const LaunchOptions&) {
-                                    loadBindingsFile(FLIP_SOURCE_DIR "/content/input/bindings.json", false);
+                                    loadBindingsFile(DataFolder::file("input/bindings.json"), false);
                                     if (auto user = UserSettings::get("input")) {
                                         std::string error;
                                         if (!Input::loadBindings(user->dump(), UserSettings::path(), error))

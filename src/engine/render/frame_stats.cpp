@@ -1,5 +1,6 @@
 #include "engine/render/frame_stats.h"
 
+#include "engine/backend/backend.h"
 #include "engine/core/engine.h"
 
 #include <algorithm>
@@ -61,10 +62,17 @@ struct StepEnd : Subsystem {
     }
 };
 
+// Headless runs never read the clock: they have no overlay to show the figure on.
 const SubsystemRegistration stepBegin{"physics timing begin", -1000000,
-                                      [](Engine&) { return std::make_unique<StepBegin>(); }};
+                                      [](Engine& e) -> std::unique_ptr<Subsystem> {
+                                          if (e.backend().headless()) return nullptr;
+                                          return std::make_unique<StepBegin>();
+                                      }};
 const SubsystemRegistration stepEnd{"physics timing end", 1000000,
-                                    [](Engine&) { return std::make_unique<StepEnd>(); }};
+                                    [](Engine& e) -> std::unique_ptr<Subsystem> {
+                                        if (e.backend().headless()) return nullptr;
+                                        return std::make_unique<StepEnd>();
+                                    }};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "engine/core/wall_clock.h"
 #include "game/progress/save_keys.h"
 #include "platform/pref_store.h"
 
@@ -47,7 +48,7 @@ void EconomySystem::EnergyChecker() {
 }
 
 engine::Routine EconomySystem::EnergyGainer() {
-    startTime = std::chrono::system_clock::now();
+    startTime = engine::WallClock::now();
     PrefStore::setString(SaveKeys::Time, defaultTimeText(startTime));
     engine::Log::debug(PrefStore::getString(SaveKeys::Time));
     co_await engine::wait::seconds(gainWait);

@@ -11,9 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 using namespace engine;
 
 namespace {
@@ -30,11 +27,8 @@ TEST(LevelSceneLoad, ABackgroundLoadPreparesTheLevelsAndBuildsEveryModesRoots) {
         auto op = engine.loadSceneAsync(kLevelSceneIndex);
         ASSERT_TRUE(op);
         op->allowSceneActivation = false;
-        // Sound synthesis runs in the same step: give it real time.
-        for (int i = 0; i < 3000 && !(op->progress() >= 0.9f); ++i) {
-            engine.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        // Sound synthesis runs in the same step; a headless frame waits for all of it.
+        engine.frame();
         EXPECT_FLOAT_EQ(op->progress(), 0.9f);
         EXPECT_FALSE(GameManager2::Instance); // held back: nothing built yet
         op->allowSceneActivation = true;

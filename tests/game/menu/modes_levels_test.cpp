@@ -5,9 +5,6 @@
 #include "engine/ui/button.h"
 #include "game/menu/level_panel_status.h"
 
-#include <chrono>
-#include <thread>
-
 using platform::PrefStore;
 
 namespace {
@@ -146,12 +143,9 @@ TEST_F(MenuFixture, ALevelButtonStoresTheLevelAndLoadsTheLevelSceneBehindItsLoad
                      "expect pref int Level 3\n"
                      "expect scene 1\n"),
               "");
-    // The level scene prepares on a worker thread: give it real time while the frames go on.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (engine_->activeScene().buildIndex() != 2 && std::chrono::steady_clock::now() < until) {
+    // The loading screen idles, then its headless load ends in the frame that starts it.
+    for (int i = 0; i < 10 * 60 && engine_->activeScene().buildIndex() != 2; ++i)
         engine_->frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     EXPECT_EQ(engine_->activeScene().buildIndex(), 2);
     EXPECT_TRUE(UIManager::Instance == nullptr || UIManager::Instance->markedForDestroy());
 }

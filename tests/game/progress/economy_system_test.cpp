@@ -1,3 +1,4 @@
+#include "engine/core/wall_clock.h"
 #include "game/progress/economy_system.h"
 #include "game/progress/save_keys.h"
 #include "progress_fixture.h"
@@ -59,8 +60,9 @@ TEST_F(EconomySystemTest, AfterFourSecondsEightIconsShowWhateverWasStored) {
     const std::string stamp = PrefStore::getString(SaveKeys::Time);
     EXPECT_EQ(stamp, EconomySystem::defaultTimeText(energy.startTime));
     EXPECT_EQ(logged(stamp), 1);
-    const auto age = std::chrono::system_clock::now() - energy.startTime;
-    EXPECT_LT(std::chrono::abs(age), std::chrono::minutes(5));
+    // A headless run's clock: its fixed start plus the nine half-second frames so far.
+    EXPECT_EQ(energy.startTime, engine::WallClock::headlessStart() + std::chrono::milliseconds(4500));
+    EXPECT_EQ(stamp, "01/01/2026 00:00:04");
 }
 
 TEST_F(EconomySystemTest, CheckerFollowsTheStoredValue) {

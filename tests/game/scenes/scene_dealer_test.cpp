@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -38,8 +36,8 @@ protected:
         engine_->loadSceneNow(def);
         engine_->frame();
     }
-    // Frames until the caption reads `caption` (the load's worker runs on its own time).
-    // Every percentage shown on the way is kept in `percentages`.
+    // Frames until the caption reads `caption`. Every percentage shown on the way is kept in
+    // `percentages`.
     bool frameUntil(const std::string& caption, int maxFrames = 600) {
         const std::string prefix = "Loading progress: ";
         for (int i = 0; i < maxFrames; ++i) {
@@ -47,7 +45,6 @@ protected:
                 percentages.push_back(std::stof(text->getText().substr(prefix.size())));
             if (text && text->getText() == caption) return true;
             engine_->frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return text && text->getText() == caption;
     }
@@ -71,8 +68,8 @@ TEST_F(SceneDealerTest, HoldsAtThePromptUntilConfirmed) {
     engine_->frame();
     EXPECT_TRUE(Log::contains("Pro :")) << "the load starts a frame after the click";
     ASSERT_TRUE(frameUntil("Press the space bar to continue"));
-    for (float p : percentages)
-        EXPECT_LE(p, 90.0f);
+    EXPECT_EQ(percentages, std::vector<float>{0.0f})
+        << "a headless load is ready at the end of its first frame";
     for (int i = 0; i < 30; ++i)
         engine_->frame();
     EXPECT_EQ(SceneManager::activeName(), "DealerFixture") << "held back until confirmed";
@@ -96,7 +93,6 @@ TEST_F(SceneDealerTest, ConfirmingEarlyStillWaitsForTheLoad) {
             EXPECT_EQ(text->getText().back(), '%');
         }
         engine_->frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(SceneManager::activeName(), "Game");
     EXPECT_TRUE(sawProgress || Log::contains("Pro :"));

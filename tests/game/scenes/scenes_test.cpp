@@ -14,9 +14,6 @@
 #include "platform/pref_store.h"
 #include "support/engine_fixture.h"
 
-#include <chrono>
-#include <thread>
-
 using namespace engine;
 using platform::PrefStore;
 
@@ -232,12 +229,8 @@ TEST_F(ScenesTest, LoadingScreenWaitsThreeSecondsThenLoadsTheSceneInTheBackgroun
     runFor(2.9);
     EXPECT_FALSE(targetBuilt);
     EXPECT_EQ(percent->text, "00%");
-    // The preparation runs on a worker thread: give it real time while the frames go on.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!targetBuilt && std::chrono::steady_clock::now() < until) {
-        frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // A headless load is prepared and built at the end of the frame that starts it.
+    runFor(0.1);
     EXPECT_TRUE(targetBuilt);
     EXPECT_EQ(engine->activeScene().name(), "LoadingTarget");
 }
