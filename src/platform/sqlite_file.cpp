@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -152,7 +154,7 @@ std::string moveAside(const std::string& path, std::string& error) {
     // A stale log next to a fresh file would be replayed into it; the companions go too.
     for (const char* side : {"-wal", "-shm"})
         if (fs::exists(fs::symlink_status(path + side, ec))) fs::rename(path + side, target + side, ec);
-    pruneSetAside(path);
+    pruneSetAside(path, target);
     return target;
 }
 
@@ -168,18 +170,22 @@ std::string moveSideFilesAside(const std::string& path, std::string& error) {
             return "";
         }
     }
-    pruneSetAside(path);
+    pruneSetAside(path, target);
     return target;
 }
 
-void pruneSetAside(const std::string& path, int keep) {
+void pruneSetAside(const std::string& path, const std::string& justMade, int keep) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path p(path);
     const std::string name = p.filename().string();
     const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    // Sets by when they were made: the time follows the word, and a "-n" suffix sorts after it.
-    std::map<std::pair<std::string, std::string>, std::vector<fs::path>> sets;
+    const std::string made = fs::path(justMade).filename().string();
+    // Sets by when they were made: the stamp after the word, then the "-n" of a second set
+    // made in the same second. The set just made always stays, whatever its stamp says (a
+    // headless run's clock starts in the past).
+    using Key = std::tuple<std::string, long, std::string>;
+    std::map<Key, std::vector<fs::path>> sets;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         const std::string n = e.path().filename().string();
         for (const std::string word : {".corrupt-", ".leftover-"}) {
@@ -189,10 +195,14 @@ void pruneSetAside(const std::string& path, int keep) {
                 if (stem.size() > side.size() &&
                     stem.compare(stem.size() - side.size(), side.size(), side) == 0)
                     stem.resize(stem.size() - side.size());
-            sets[{stem, word}].push_back(e.path());
+            if (name + word + stem == made) continue;
+            const std::size_t dash = stem.size() > 15 ? stem.find('-', 15) : std::string::npos;
+            const long second =
+                dash == std::string::npos ? 0 : std::strtol(stem.c_str() + dash + 1, nullptr, 10);
+            sets[{stem.substr(0, std::min<std::size_t>(stem.size(), 15)), second, word}].push_back(e.path());
         }
     }
-    int extra = int(sets.size()) - std::max(keep, 1);
+    int extra = int(sets.size()) - (std::max(keep, 1) - 1);
     for (auto it = sets.begin(); extra > 0 && it != sets.end(); ++it, --extra)
         for (const auto& f : it->second)
             fs::remove(f, ec);

@@ -68,8 +68,9 @@ std::string moveAside(const std::string& path, std::string& error);
 // Renames only the -wal and -shm files beside `path` to "<path>.leftover-<timestamp>-wal"
 // (and -shm), leaving the main file where it is; returns that name without the suffix.
 std::string moveSideFilesAside(const std::string& path, std::string& error);
-// Removes the oldest sets of files set aside beside `path` beyond `keep` (at least one stays).
-void pruneSetAside(const std::string& path, int keep = kKeptAside);
+// Removes the oldest sets of files set aside beside `path` beyond `keep`; the set named
+// `justMade` (the main name, without -wal or -shm) always stays.
+void pruneSetAside(const std::string& path, const std::string& justMade, int keep = kKeptAside);
 // True when the SQLite result code means the disk or the folder cannot take writes.
 bool isStorageFailure(int rc);
 // A short human reason for a failed write ("the disk is full", "the save folder is read-only").

@@ -244,5 +244,23 @@ TEST_F(PrefStoreRecoveryTest, OnlyTheNewestCopiesSetAsideAreKept) {
     // Five sets: the four newest old ones (one of them with its log) and today's.
     ASSERT_EQ(kept.size(), 7u);
     EXPECT_EQ(kept.front(), "save.db.corrupt-20260104-000000");
-    EXPECT_EQ(testutil::readFile(dir_.file(kept.back())), std::string(5000, 'z'));
+    const std::string today = kept.back();
+    EXPECT_EQ(testutil::readFile(dir_.file(today)), std::string(5000, 'z'));
+
+    // Sets stamped later than now (a clock that was ahead), two of them in one second: the
+    // set made now still stays, and "-12" counts as later than "-2".
+    for (const char* stem :
+         {"20991231-000000-2", "20991231-000000-12", "20991231-000001", "20991231-000002", "20991231-000003"})
+        testutil::writeFile(save() + ".corrupt-" + stem, "ahead");
+    testutil::writeFile(save(), std::string(5000, 'q'));
+    EXPECT_TRUE(PrefStore::open(save(), message));
+    PrefStore::close();
+    kept.clear();
+    for (const auto& [name, bytes] : snapshot(dir_.path()))
+        if (name.find(".corrupt-") != std::string::npos && name.find("-wal") == std::string::npos)
+            kept.push_back(name);
+    ASSERT_EQ(kept.size(), 5u);
+    EXPECT_EQ(testutil::readFile(dir_.file(kept[0])), std::string(5000, 'q'));
+    EXPECT_EQ(kept[1], "save.db.corrupt-20991231-000000-12");
+    EXPECT_EQ(kept[4], "save.db.corrupt-20991231-000003");
 }
