@@ -128,16 +128,17 @@ GameObject& buildLevel(const LevelData& level, const std::string& rootName) {
         bikes.push_back(&prefab::bikeTemplate(i));
 
     props::BuildContext ctx(rt, style, level.theme, level.start, level.finish);
+    track::Looks looks;
     for (const Piece& p : level.pieces) {
         switch (p.kind) {
         case Piece::Kind::Ground:
-            track::flat(rt, p.from, p.to, p.top, p.depth, style);
+            track::flat(rt, p.from, p.to, p.top, p.depth, looks);
             break;
         case Piece::Kind::Ramp:
-            track::slope(rt, p.a, p.b, p.base, style);
+            track::slope(rt, p.a, p.b, p.base, looks);
             break;
         case Piece::Kind::Kicker:
-            track::slope(rt, {p.from, p.base}, {p.from + p.length, p.base + p.height}, p.base, style);
+            track::slope(rt, {p.from, p.base}, {p.from + p.length, p.base + p.height}, p.base, looks);
             break;
         case Piece::Kind::Coin:
             coin(rt, p);
@@ -150,6 +151,7 @@ GameObject& buildLevel(const LevelData& level, const std::string& rootName) {
             break;
         }
     }
+    track::dress(rt, style, looks);
     themes::scenery(ctx, level);
     GameObject& start = createObject("BikePOs", &rt);
     start.transform().setPosition({level.start.x, level.start.y, 0.0f});

@@ -2,6 +2,7 @@
 
 #include "game/progress/bike_status.h"
 
+#include "content/prefabs/bike_looks.h"
 #include "content/prefabs/part_builder.h"
 #include "content/prefabs/rider.h"
 #include "engine/audio/audio_source.h"
@@ -21,41 +22,58 @@ namespace {
 // How the three bikes differ: looks, and a little mass and grip.
 struct BikeModel {
     const char* name;
-    glm::vec4 paint, trim, seat, metal;
+    BikeLook look;
     float frameMass;
     float grip;
     RiderLook rider;
-    enum class Style { Sport, Dirt, Heavy } style;
 };
 
 const BikeModel kModels[kBikeCount] = {
     {"Moto1",
-     {0.85f, 0.12f, 0.10f, 1},
-     {0.95f, 0.95f, 0.95f, 1},
-     {0.08f, 0.08f, 0.09f, 1},
-     {0.6f, 0.62f, 0.66f, 1},
+     {BikeLook::Style::Sport,
+      {0.85f, 0.12f, 0.10f, 1},
+      {0.95f, 0.95f, 0.95f, 1},
+      {0.08f, 0.08f, 0.09f, 1},
+      {0.32f, 0.33f, 0.36f, 1},
+      1},
      2.6f,
      0.9f,
-     {{0.12f, 0.12f, 0.16f, 1}, {0.85f, 0.12f, 0.10f, 1}, {0.95f, 0.95f, 0.95f, 1}},
-     BikeModel::Style::Sport},
+     {{0.12f, 0.12f, 0.16f, 1},
+      {0.95f, 0.95f, 0.95f, 1},
+      {0.85f, 0.12f, 0.10f, 1},
+      {0.85f, 0.12f, 0.10f, 1},
+      {0.08f, 0.08f, 0.09f, 1},
+      false}},
     {"Moto2",
-     {0.10f, 0.35f, 0.85f, 1},
-     {1.0f, 1.0f, 1.0f, 1},
-     {0.12f, 0.12f, 0.14f, 1},
-     {0.75f, 0.75f, 0.78f, 1},
+     {BikeLook::Style::Dirt,
+      {0.10f, 0.35f, 0.85f, 1},
+      {1.0f, 1.0f, 1.0f, 1},
+      {0.12f, 0.12f, 0.14f, 1},
+      {0.75f, 0.75f, 0.78f, 1},
+      2},
      2.4f,
      0.95f,
-     {{0.10f, 0.25f, 0.55f, 1}, {1.0f, 0.85f, 0.1f, 1}, {0.1f, 0.35f, 0.85f, 1}},
-     BikeModel::Style::Dirt},
+     {{0.10f, 0.25f, 0.55f, 1},
+      {1.0f, 0.85f, 0.1f, 1},
+      {1.0f, 1.0f, 1.0f, 1},
+      {0.10f, 0.35f, 0.85f, 1},
+      {0.95f, 0.95f, 0.95f, 1},
+      true}},
     {"Moto3",
-     {0.95f, 0.75f, 0.05f, 1},
-     {0.08f, 0.08f, 0.08f, 1},
-     {0.25f, 0.14f, 0.08f, 1},
-     {0.85f, 0.85f, 0.9f, 1},
+     {BikeLook::Style::Heavy,
+      {0.95f, 0.75f, 0.05f, 1},
+      {0.08f, 0.08f, 0.08f, 1},
+      {0.25f, 0.14f, 0.08f, 1},
+      {0.15f, 0.15f, 0.16f, 1},
+      3},
      2.9f,
      0.85f,
-     {{0.2f, 0.2f, 0.2f, 1}, {0.95f, 0.75f, 0.05f, 1}, {0.1f, 0.1f, 0.1f, 1}},
-     BikeModel::Style::Heavy},
+     {{0.2f, 0.2f, 0.2f, 1},
+      {0.95f, 0.75f, 0.05f, 1},
+      {0.1f, 0.1f, 0.1f, 1},
+      {0.22f, 0.14f, 0.08f, 1},
+      {0.12f, 0.08f, 0.05f, 1},
+      false}},
 };
 
 // Bike-local layout (ground y = 0, x = 0 mid-wheelbase).
@@ -67,54 +85,6 @@ const glm::vec2 kFrontAxle{kHalfWheelbase, kWheelRadius};
 
 constexpr unsigned kPlanar = RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
                              RigidbodyConstraints::FreezeRotationY;
-
-// Frame-local point from a bike-local one (the frame is not pitched).
-glm::vec3 onFrame(glm::vec2 p, float z = 0.0f) {
-    return glm::vec3(p - kFrameCenter, z);
-}
-
-void frameLooks(Transform& f, const BikeModel& m) {
-    look(f, PrimitiveType::Box, glm::vec3(0), {0.86f, 0.14f, 0.16f}, m.metal);
-    switch (m.style) {
-    case BikeModel::Style::Sport:
-        look(f, PrimitiveType::Box, onFrame({0.05f, 0.80f}), {0.42f, 0.2f, 0.3f}, m.paint, {0, 0, -8});
-        look(f, PrimitiveType::Box, onFrame({0.38f, 0.78f}), {0.26f, 0.34f, 0.32f}, m.paint, {0, 0, 25});
-        look(f, PrimitiveType::Box, onFrame({0.47f, 0.93f}), {0.05f, 0.14f, 0.26f}, {0.6f, 0.8f, 0.95f, 0.9f},
-             {0, 0, 35});
-        look(f, PrimitiveType::Box, onFrame({-0.40f, 0.76f}), {0.42f, 0.07f, 0.26f}, m.seat, {0, 0, 4});
-        look(f, PrimitiveType::Box, onFrame({-0.68f, 0.80f}), {0.26f, 0.12f, 0.22f}, m.paint, {0, 0, 14});
-        look(f, PrimitiveType::Box, onFrame({-0.02f, 0.79f}), {0.30f, 0.05f, 0.32f}, m.trim, {0, 0, -8});
-        break;
-    case BikeModel::Style::Dirt:
-        look(f, PrimitiveType::Box, onFrame({0.05f, 0.82f}), {0.36f, 0.16f, 0.24f}, m.paint, {0, 0, -12});
-        look(f, PrimitiveType::Box, onFrame({-0.35f, 0.82f}), {0.60f, 0.06f, 0.22f}, m.seat, {0, 0, 3});
-        look(f, PrimitiveType::Box, onFrame({-0.80f, 0.86f}), {0.36f, 0.04f, 0.2f}, m.trim, {0, 0, 16});
-        look(f, PrimitiveType::Box, onFrame({0.42f, 0.92f}), {0.04f, 0.22f, 0.24f}, m.trim, {0, 0, 15});
-        look(f, PrimitiveType::Box, onFrame({0.72f, 0.78f}), {0.34f, 0.03f, 0.16f}, m.paint, {0, 0, -10});
-        break;
-    case BikeModel::Style::Heavy:
-        look(f, PrimitiveType::Box, onFrame({0.0f, 0.82f}), {0.50f, 0.26f, 0.36f}, m.paint, {0, 0, -5});
-        look(f, PrimitiveType::Box, onFrame({-0.42f, 0.76f}), {0.40f, 0.10f, 0.32f}, m.seat);
-        look(f, PrimitiveType::Box, onFrame({-0.25f, 0.45f}), {0.34f, 0.26f, 0.30f}, m.metal);
-        look(f, PrimitiveType::Cylinder, onFrame({-0.50f, 0.36f}, 0.16f), {0.08f, 0.45f, 0.08f}, m.metal,
-             {0, 0, 82});
-        look(f, PrimitiveType::Sphere, onFrame({0.46f, 0.84f}), glm::vec3(0.16f), {1.0f, 0.95f, 0.7f, 1});
-        look(f, PrimitiveType::Box, onFrame({-0.80f, 0.70f}), {0.34f, 0.05f, 0.30f}, m.trim, {0, 0, 8});
-        break;
-    }
-    // Exhaust along the right side.
-    look(f, PrimitiveType::Cylinder, onFrame({-0.55f, 0.45f}, -0.15f), {0.07f, 0.28f, 0.07f}, m.metal,
-         {0, 0, 75});
-}
-
-void wheelLooks(Transform& w, const BikeModel& m) {
-    const float tyre = m.style == BikeModel::Style::Heavy ? 0.14f : 0.10f;
-    look(w, PrimitiveType::Cylinder, glm::vec3(0), {0.70f, tyre * 0.5f, 0.70f}, {0.08f, 0.08f, 0.08f, 1},
-         {90, 0, 0});
-    look(w, PrimitiveType::Cylinder, glm::vec3(0), {0.46f, tyre * 0.52f, 0.46f}, m.metal, {90, 0, 0});
-    look(w, PrimitiveType::Box, glm::vec3(0), {0.50f, 0.06f, tyre * 1.1f}, m.paint);
-    look(w, PrimitiveType::Box, glm::vec3(0), {0.06f, 0.50f, tyre * 1.1f}, m.paint);
-}
 
 Rigidbody& bikePart(Transform& root, const char* name, glm::vec3 at, float pitch, float mass,
                     unsigned constraints, float angularDrag) {
@@ -135,7 +105,7 @@ GameObject& buildBike(const BikeModel& m, const std::string& name) {
     Rigidbody& frame = bikePart(rt, "body", glm::vec3(kFrameCenter, 0), 0.0f, m.frameMass, kPlanar, 0.98f);
     frame.setInertiaTensor({0.15f, 0.6f, 1.0f});
     box(frame.gameObject(), {0.84f, 0.18f, 0.24f}, 0.5f);
-    frameLooks(frame.transform(), m);
+    frameLooks(frame.transform(), kFrameCenter, m.look);
     auto& engineSound = frame.gameObject().addComponent<AudioSource>();
     engineSound.clip = AudioClips::get("engine");
     engineSound.loop = true;
@@ -150,7 +120,7 @@ GameObject& buildBike(const BikeModel& m, const std::string& name) {
     const Bar rf = bar(kSwingPivot, kRearAxle);
     Rigidbody& rearFork = bikePart(rt, "rearFork", rf.center, rf.pitchDeg, 0.4f, kPlanar, 0.05f);
     box(rearFork.gameObject(), {rf.length, 0.06f, 0.06f}, 0.5f);
-    look(rearFork.transform(), PrimitiveType::Box, glm::vec3(0), {rf.length, 0.07f, 0.22f}, m.metal);
+    swingArmLooks(rearFork.transform(), kSwingPivot, kRearAxle, m.look);
     {
         const float arm = rf.length;
         auto& j =
@@ -165,9 +135,7 @@ GameObject& buildBike(const BikeModel& m, const std::string& name) {
     const Bar ff = bar(kSteeringHead, kFrontAxle);
     Rigidbody& frontFork = bikePart(rt, "frontFork", ff.center, ff.pitchDeg, 0.35f, kPlanar, 0.05f);
     box(frontFork.gameObject(), {ff.length, 0.06f, 0.06f}, 0.5f);
-    look(frontFork.transform(), PrimitiveType::Box, glm::vec3(0), {ff.length, 0.06f, 0.24f}, m.metal);
-    look(frontFork.transform(), PrimitiveType::Box, {-ff.length * 0.5f, 0.0f, 0.0f}, {0.05f, 0.05f, 0.62f},
-         {0.1f, 0.1f, 0.1f, 1});
+    forkLooks(frontFork.transform(), kSteeringHead, kFrontAxle, m.look);
     {
         const glm::vec3 along = glm::normalize(glm::vec3(kFrontAxle - kSteeringHead, 0));
         auto& j = joint<ConfigurableJoint>(frontFork.gameObject(), frame, glm::vec3(kSteeringHead, 0), along);
@@ -187,7 +155,7 @@ GameObject& buildBike(const BikeModel& m, const std::string& name) {
         wheels[i] = &bikePart(rt, wheelNames[i], glm::vec3(axles[i], 0), 0.0f, i == 0 ? 0.9f : 0.7f,
                               RigidbodyConstraints::FreezePositionZ, 0.0f);
         sphere(wheels[i]->gameObject(), kWheelRadius, m.grip);
-        wheelLooks(wheels[i]->transform(), m);
+        wheelLooks(wheels[i]->transform(), kWheelRadius, i == 1, m.look);
         joint<HingeJoint>(wheels[i]->gameObject(), *forks[i], glm::vec3(axles[i], 0), {0, 0, 1});
     }
 

@@ -8,9 +8,12 @@
 namespace prefab {
 
 struct RiderLook {
-    glm::vec4 suit{0.15f, 0.15f, 0.18f, 1.0f};
-    glm::vec4 trim{0.9f, 0.9f, 0.9f, 1.0f};
-    glm::vec4 helmet{0.9f, 0.1f, 0.1f, 1.0f};
+    glm::vec4 suit{0.15f, 0.15f, 0.18f, 1.0f}; // trousers and sleeves
+    glm::vec4 trim{0.9f, 0.9f, 0.9f, 1.0f};    // stripes, chin guard
+    glm::vec4 helmet{0.9f, 0.1f, 0.1f, 1.0f};  // shell
+    glm::vec4 jersey{0.9f, 0.1f, 0.1f, 1.0f};  // in the bike's colours
+    glm::vec4 gear{0.08f, 0.08f, 0.09f, 1.0f}; // gloves and boots
+    bool peak = false;                         // an off-road helmet's peak
 };
 
 struct Rider {

@@ -22,14 +22,6 @@ GameObject& surface(Transform& parent, const std::string& name) {
     return go;
 }
 
-Material patterned(glm::vec4 colour, glm::vec4 pattern, float scale) {
-    Material m = Material::lit(colour);
-    m.pattern = Pattern::Checker;
-    m.patternColor = pattern;
-    m.patternScale = scale;
-    return m;
-}
-
 GameObject& volume(Transform& parent, const std::string& name, const std::string& tag, glm::vec3 at,
                    glm::vec3 size) {
     GameObject& go = createObject(name, &parent);
@@ -52,7 +44,7 @@ GameObject& post(Transform& parent, glm::vec3 at, float height, glm::vec4 colour
 
 } // namespace
 
-GameObject& flat(Transform& parent, float x0, float x1, float top, float depth, const Style& s) {
+GameObject& flat(Transform& parent, float x0, float x1, float top, float depth, Looks& looks) {
     // Long spans are laid as several blocks: contacts and ray casts against one huge box
     // lose precision, and the wheels feel it as a rough road.
     GameObject* first = nullptr;
@@ -65,18 +57,14 @@ GameObject& flat(Transform& parent, float x0, float x1, float top, float depth, 
         auto& c = go.addComponent<BoxCollider>();
         c.setSize({b - a, depth, kTrackWidth});
         c.setFriction(1.0f);
-        GameObject& lookObj = createObject("Look", &go.transform());
-        lookObj.transform().setLocalScale({b - a, depth, kTrackWidth});
-        lookObj.addComponent<MeshRenderer>(Mesh::primitive(PrimitiveType::Box),
-                                           patterned(s.ground, s.groundPattern, 0.5f));
         if (!first) first = &go;
     }
+    looks.flats.push_back({x0, x1, top, top - depth});
     return *first;
 }
 
-GameObject& slope(Transform& parent, glm::vec2 a, glm::vec2 b, float base, const Style& s) {
-    // The riding surface is a thin box laid along the slope; a wedge below it fills the
-    // space to the ground so the ramp reads as solid.
+GameObject& slope(Transform& parent, glm::vec2 a, glm::vec2 b, float base, Looks& looks) {
+    // The riding surface is a thin box laid along the slope, its top face from a to b.
     const glm::vec2 d = b - a;
     const float len = glm::length(d);
     const float angle = std::atan2(d.y, d.x);
@@ -89,28 +77,7 @@ GameObject& slope(Transform& parent, glm::vec2 a, glm::vec2 b, float base, const
     auto& c = go.addComponent<BoxCollider>();
     c.setSize({len, thick, kTrackWidth});
     c.setFriction(1.0f);
-    GameObject& top = createObject("Look", &go.transform());
-    top.transform().setLocalScale({len, thick, kTrackWidth});
-    top.addComponent<MeshRenderer>(Mesh::primitive(PrimitiveType::Box),
-                                   patterned(s.ramp, s.rampPattern, 1.0f));
-
-    // Wedge look: rises along +x (or falls), from the low end's height down to `base`.
-    const bool rising = b.y > a.y;
-    const float high = std::max(a.y, b.y) - thick * 0.6f;
-    const float low = std::min(a.y, b.y);
-    if (high - base > 0.05f) {
-        GameObject& wedge = createObject("Fill", &parent);
-        // The wedge mesh is centred on its origin.
-        wedge.transform().setPosition({(a.x + b.x) * 0.5f, (base + high) * 0.5f, 0.0f});
-        wedge.transform().setEulerAngles({0.0f, rising ? 90.0f : -90.0f, 0.0f});
-        wedge.transform().setLocalScale({kTrackWidth * 0.98f, high - base, std::fabs(d.x)});
-        wedge.addComponent<MeshRenderer>(Mesh::primitive(PrimitiveType::Ramp), Material::lit(s.rampPattern));
-        if (low - base > 0.05f) {
-            GameObject& block = createPrimitive(PrimitiveType::Box, "Fill", s.rampPattern, &parent);
-            block.transform().setPosition({(a.x + b.x) * 0.5f, base + (low - base) * 0.5f, 0.0f});
-            block.transform().setLocalScale({std::fabs(d.x), low - base, kTrackWidth * 0.98f});
-        }
-    }
+    looks.slopes.push_back({a, b, base});
     return go;
 }
 

@@ -136,11 +136,13 @@ void skyline(Transform& s, float x0, float x1, Dice& d) {
 track::Style style(const levels::LevelData& level) {
     track::Style s;
     if (level.theme == "sky") {
+        s.surface = track::Surface::Stone;
         s.ground = rgb(0.70f, 0.73f, 0.80f);
         s.groundPattern = rgb(0.60f, 0.63f, 0.72f);
         s.ramp = rgb(0.36f, 0.55f, 0.86f);
         s.rampPattern = rgb(0.30f, 0.46f, 0.75f);
     } else if (level.theme == "city") {
+        s.surface = track::Surface::Asphalt;
         s.ground = rgb(0.25f, 0.26f, 0.29f);
         s.groundPattern = rgb(0.21f, 0.22f, 0.25f);
         s.ramp = rgb(0.84f, 0.62f, 0.16f);

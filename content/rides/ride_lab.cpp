@@ -41,11 +41,11 @@ Lab::Lab(Engine& engine, Tuning tuning, TrackSpec track, int bikeIndex, glm::vec
     def.name = "RideLab";
     def.build = [track](Scene&, const ScenePrepared&) {
         GameObject& root = createObject("Track");
-        const track::Style s;
-        track::flat(root.transform(), -20.0f, 600.0f, 0.0f, 2.0f, s);
+        track::Looks looks; // a lab track is ridden, never looked at
+        track::flat(root.transform(), -20.0f, 600.0f, 0.0f, 2.0f, looks);
         if (track.kicker)
             track::slope(root.transform(), {track.kickerX, 0.0f}, {kickerTopX(track), track.kickerHeight},
-                         0.0f, s);
+                         0.0f, looks);
     };
     engine_.loadSceneNow(def);
     bike_ = &instantiate(prefab::bikeTemplate(bikeIndex), spawn,

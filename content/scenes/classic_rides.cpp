@@ -34,44 +34,48 @@ void secondSetTrack(Transform& root) {
     s.ground = {0.62f, 0.55f, 0.38f, 1.0f}; // dry hills: sand-coloured ground
     s.groundPattern = {0.56f, 0.49f, 0.33f, 1.0f};
     const auto bikes = bikeTemplates();
+    track::Looks looks;
 
-    track::flat(root, -30.0f, 40.0f, 0.0f, 2.0f, s);
+    track::flat(root, -30.0f, 40.0f, 0.0f, 2.0f, looks);
     // A long hill: up, a plateau, down.
-    track::slope(root, {40.0f, 0.0f}, {52.0f, 2.0f}, 0.0f, s);
-    track::flat(root, 52.0f, 66.0f, 2.0f, 2.0f, s);
-    track::slope(root, {66.0f, 2.0f}, {78.0f, 0.0f}, 0.0f, s);
-    track::flat(root, 78.0f, 120.0f, 0.0f, 2.0f, s);
+    track::slope(root, {40.0f, 0.0f}, {52.0f, 2.0f}, 0.0f, looks);
+    track::flat(root, 52.0f, 66.0f, 2.0f, 2.0f, looks);
+    track::slope(root, {66.0f, 2.0f}, {78.0f, 0.0f}, 0.0f, looks);
+    track::flat(root, 78.0f, 120.0f, 0.0f, 2.0f, looks);
     track::checkpoint(root, 86.0f, 0.0f, bikes);
 
     // Step-up: a kicker onto a raised deck, then a gentle ramp down.
-    track::slope(root, {100.0f, 0.0f}, {104.5f, 2.2f}, 0.0f, s);
-    track::flat(root, 109.0f, 124.0f, 2.6f, 2.6f, s);
-    track::slope(root, {124.0f, 2.6f}, {136.0f, 0.0f}, 0.0f, s);
-    track::flat(root, 136.0f, 250.0f, 0.0f, 2.0f, s);
+    track::slope(root, {100.0f, 0.0f}, {104.5f, 2.2f}, 0.0f, looks);
+    track::flat(root, 109.0f, 124.0f, 2.6f, 2.6f, looks);
+    track::slope(root, {124.0f, 2.6f}, {136.0f, 0.0f}, 0.0f, looks);
+    track::flat(root, 136.0f, 250.0f, 0.0f, 2.0f, looks);
     track::checkpoint(root, 146.0f, 0.0f, bikes);
 
     // A double: two humps close together.
-    track::slope(root, {160.0f, 0.0f}, {163.0f, 1.0f}, 0.0f, s);
-    track::slope(root, {163.0f, 1.0f}, {166.0f, 0.0f}, 0.0f, s);
-    track::slope(root, {172.0f, 0.0f}, {175.0f, 1.0f}, 0.0f, s);
-    track::slope(root, {175.0f, 1.0f}, {178.0f, 0.0f}, 0.0f, s);
+    track::slope(root, {160.0f, 0.0f}, {163.0f, 1.0f}, 0.0f, looks);
+    track::slope(root, {163.0f, 1.0f}, {166.0f, 0.0f}, 0.0f, looks);
+    track::slope(root, {172.0f, 0.0f}, {175.0f, 1.0f}, 0.0f, looks);
+    track::slope(root, {175.0f, 1.0f}, {178.0f, 0.0f}, 0.0f, looks);
     track::checkpoint(root, 190.0f, 0.0f, bikes);
 
     // A ledge with a drop onto the flat, then the last kicker before the finish.
-    track::slope(root, {196.0f, 0.0f}, {204.0f, 2.0f}, 0.0f, s);
-    track::flat(root, 204.0f, 212.0f, 2.0f, 2.0f, s);
-    track::slope(root, {222.0f, 0.0f}, {227.0f, 2.4f}, 0.0f, s);
+    track::slope(root, {196.0f, 0.0f}, {204.0f, 2.0f}, 0.0f, looks);
+    track::flat(root, 204.0f, 212.0f, 2.0f, 2.0f, looks);
+    track::slope(root, {222.0f, 0.0f}, {227.0f, 2.4f}, 0.0f, looks);
+    track::dress(root, s, looks);
     track::finish(root, 244.0f, 0.0f);
 }
 
 void practiceTrack(Transform& root) {
     const track::Style s;
     const auto bikes = bikeTemplates();
-    track::flat(root, -30.0f, 140.0f, 0.0f, 2.0f, s);
-    track::slope(root, {30.0f, 0.0f}, {34.0f, 1.5f}, 0.0f, s);
-    track::slope(root, {40.0f, 1.3f}, {48.0f, 0.0f}, 0.0f, s);
+    track::Looks looks;
+    track::flat(root, -30.0f, 140.0f, 0.0f, 2.0f, looks);
+    track::slope(root, {30.0f, 0.0f}, {34.0f, 1.5f}, 0.0f, looks);
+    track::slope(root, {40.0f, 1.3f}, {48.0f, 0.0f}, 0.0f, looks);
     track::checkpoint(root, 60.0f, 0.0f, bikes);
-    track::slope(root, {80.0f, 0.0f}, {85.2f, 3.0f}, 0.0f, s);
+    track::slope(root, {80.0f, 0.0f}, {85.2f, 3.0f}, 0.0f, looks);
+    track::dress(root, s, looks);
     track::finish(root, 125.0f, 0.0f);
 }
 

@@ -1,6 +1,6 @@
-// The garage the menu stands in: a floor, walls with a door to the track outside, tool
-// racks and tyre stacks, a turntable stand with a ring of lights, and a camera rig whose
-// animation state machine carries the four camera moves.
+// The garage the menu stands in (the room itself: garage_room.cpp), a turntable stand with
+// a ring of lights, and a camera rig whose animation state machine carries the four camera
+// moves.
 #include "content/scenes/menu_scene.h"
 
 #include "engine/anim/animator.h"
@@ -13,7 +13,11 @@
 #include "engine/render/render_settings.h"
 #include "game/menu/player_scroller.h"
 #include "game/menu/ui_manager.h"
+#include "game/progress/save_keys.h"
 #include "game/scenes/camera_moves.h"
+#include "platform/pref_store.h"
+
+#include <vector>
 
 using namespace engine;
 
@@ -38,16 +42,47 @@ public:
     }
 };
 
-// Freezes every copy the garage puts on the stand, the frame it appears.
+// Freezes every copy the garage puts on the stand, the frame it appears, and shows a bike
+// not bought yet as a dark shape: the lock over it says why.
 class StandHold : public Cloneable<StandHold> {
 public:
+    static constexpr float kLockedShade = 0.16f;
     Ref<GameObject> held;
+    bool heldLocked = false;
+    struct Paint {
+        Ref<MeshRenderer> renderer;
+        glm::vec4 colour;
+        glm::vec3 emission;
+    };
+    std::vector<Paint> colours; // as built
+
     void onLateUpdate() override {
         if (!PlayerScroller::Instance) return;
         GameObject* shown = PlayerScroller::Instance->_instance.get();
-        if (!shown || shown == held.get()) return;
-        holdOnStand(*shown);
-        held = shown;
+        if (!shown) return;
+        if (shown != held.get()) {
+            holdOnStand(*shown);
+            held = shown;
+            heldLocked = false;
+            colours.clear();
+            for (MeshRenderer* r : shown->getComponentsInChildren<MeshRenderer>(true))
+                colours.push_back({r, r->material.color, r->material.emission});
+        }
+        const bool locked = bikeLocked(PlayerScroller::Instance->CarCounter);
+        if (locked == heldLocked) return;
+        heldLocked = locked;
+        for (Paint& p : colours)
+            if (p.renderer) {
+                Material& m = p.renderer->material;
+                m.color = locked ? glm::vec4(glm::vec3(p.colour) * kLockedShade, p.colour.a) : p.colour;
+                m.emission = locked ? glm::vec3(0.0f) : p.emission;
+            }
+    }
+
+private:
+    static bool bikeLocked(int position) {
+        if (position <= 0) return false;
+        return platform::PrefStore::getInt(position == 1 ? SaveKeys::Car2 : SaveKeys::Car3) == 0;
     }
 };
 
@@ -86,37 +121,6 @@ std::shared_ptr<AnimatorController> cameraMoves() {
     return c;
 }
 
-void room() {
-    const glm::vec4 floor{0.20f, 0.21f, 0.24f, 1}, wall{0.30f, 0.32f, 0.37f, 1}, trim{0.96f, 0.52f, 0.14f, 1};
-    part(PrimitiveType::Box, "Floor", floor, {0, -0.05f, 0}, {30, 0.1f, 30});
-    part(PrimitiveType::Box, "BackWall", wall, {0, 4, 9}, {30, 8, 0.3f});
-    part(PrimitiveType::Box, "LeftWall", wall, {-10, 4, 0}, {0.3f, 8, 30});
-    part(PrimitiveType::Box, "RightWall", wall, {10, 4, 0}, {0.3f, 8, 30});
-    part(PrimitiveType::Box, "FrontWall", wall, {0, 4, -12}, {30, 8, 0.3f});
-    part(PrimitiveType::Box, "Stripe", trim, {0, 1.2f, 8.8f}, {30, 0.25f, 0.1f});
-    // The door to the track, with the sky and a ramp beyond it: the level view looks out here.
-    part(PrimitiveType::Box, "DoorFrame", {0.12f, 0.12f, 0.14f, 1}, {0, 4.6f, 8.8f}, {8.4f, 5.4f, 0.2f});
-    part(PrimitiveType::Box, "DoorView", {0.48f, 0.70f, 0.95f, 1}, {0, 4.6f, 8.7f}, {7.8f, 4.8f, 0.1f});
-    part(PrimitiveType::Box, "DoorRamp", {0.82f, 0.40f, 0.12f, 1}, {1.5f, 3.0f, 8.6f}, {3.0f, 0.2f, 0.1f},
-         nullptr, {0, 0, 18});
-    part(PrimitiveType::Box, "DoorHill", {0.34f, 0.58f, 0.30f, 1}, {-1.5f, 2.6f, 8.6f}, {4.5f, 1.2f, 0.1f});
-    // Tool racks and tyre stacks along the walls.
-    for (int i = 0; i < 3; ++i) {
-        const float z = -4.0f + 4.0f * float(i);
-        part(PrimitiveType::Box, "Rack" + std::to_string(i), {0.16f, 0.17f, 0.2f, 1}, {-9.4f, 1.6f, z},
-             {0.8f, 3.2f, 2.6f});
-        part(PrimitiveType::Box, "Toolbox" + std::to_string(i), {0.85f, 0.16f, 0.14f, 1}, {-9.0f, 0.5f, z},
-             {1.0f, 1.0f, 1.6f});
-        for (int k = 0; k < 3; ++k)
-            part(PrimitiveType::Cylinder, "Tyre" + std::to_string(i) + std::to_string(k),
-                 {0.07f, 0.07f, 0.08f, 1}, {8.6f, 0.2f + 0.42f * float(k), z}, {1.3f, 0.2f, 1.3f});
-    }
-    // Ceiling lamps.
-    for (int i = 0; i < 3; ++i)
-        part(PrimitiveType::Box, "Lamp" + std::to_string(i), {1.0f, 0.97f, 0.86f, 1},
-             {-4.0f + 4.0f * float(i), 7.8f, 0}, {2.4f, 0.1f, 0.5f});
-}
-
 } // namespace
 
 void holdOnStand(GameObject& bike) {
@@ -137,7 +141,7 @@ Backdrop buildBackdrop() {
     sun.transform().setEulerAngles({55, -30, 0});
     sun.addComponent<Light>().intensity = 1.05f;
 
-    room();
+    buildRoom();
 
     Backdrop out;
     GameObject& stand = createObject("BikeStand");
@@ -148,7 +152,7 @@ Backdrop buildBackdrop() {
          {4.5f, 0.03f, 4.5f}, &stand.transform());
     GameObject& spot = createObject("BikeSpot", &stand.transform());
     spot.transform().setLocalPosition({0, 0.12f + 0.35f, 0});
-    spot.transform().setLocalEulerAngles({0, 90, 0}); // side on to the main view
+    spot.transform().setLocalEulerAngles({0, 125, 0}); // three quarters on to the main and garage views
     stand.addComponent<StandHold>();
 
     // The stand's decorations live under one root that every load of the menu makes afresh
@@ -157,8 +161,9 @@ Backdrop buildBackdrop() {
     for (GameObject* old : Engine::current().templates().roots())
         if (old->name == "MainParentTemplate") destroy(*old);
     GameObject& decorations = Engine::current().createTemplate("MainParentTemplate");
-    GameObject& drone = part(PrimitiveType::Sphere, "Drone", {1.0f, 0.85f, 0.3f, 1}, {3.2f, 2.6f, 0},
-                             {0.25f, 0.25f, 0.25f}, &decorations.transform());
+    // It carries no look of its own: nothing hangs in the air of the garage.
+    GameObject& drone = createObject("Drone", &decorations.transform());
+    drone.transform().setLocalPosition({3.2f, 2.6f, 0});
     drone.addComponent<Camera_Rotate>().Target = &stand;
     createObject("Initializer").addComponent<Initializer>().mainParent = &decorations;
 

@@ -6,7 +6,9 @@
 #include "content/scenes/classic_scenes.h"
 #include "content/scenes/first_scene.h"
 #include "content/scenes/level_ui.h"
+#include "content/scenes/menu_controls.h"
 #include "content/scenes/menu_scene.h"
+#include "content/scenes/mode_picture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/render/quality.h"
@@ -27,6 +29,7 @@
 #include "game/scenes/loading.h"
 #include "game/scenes/settings.h"
 #include "game/scenes/sound_manager.h"
+#include "game/ui/panel_swap.h"
 #include "game/ui/ui_animator.h"
 #include "game/ui/ui_effects.h"
 #include "platform/pref_store.h"
@@ -420,8 +423,8 @@ void modePanel(Menu& m) {
                              kModeNames[mode], 44, true);
         labelAt("Blurb", cardObj.transform(), {0.5f, 1}, {0, -130}, {280, 56}, kModeBlurbs[mode], 20, false,
                 colours::white);
-        labelAt("Count", cardObj.transform(), {0.5f, 0.5f}, {0, -100}, {280, 44},
-                std::to_string(LevelPanelStatus::levelsOf(mode)) + " levels", 30, true, colours::white);
+        modecard::addPicture(cardObj.transform(), mode, {0, -18}, {272, 92});
+        modecard::addProgress(cardObj.transform(), mode, LevelPanelStatus::levelsOf(mode), {0, -96}, 220);
         LockMarks marks = lockMarks(cardObj.transform(), {0.5f, 0.5f}, {0, -20}, 90);
         auto& b = cardObj.addComponent<Button>();
         b.targetGraphic = bg.getComponent<Image>();
@@ -529,6 +532,9 @@ void levelPanel(Menu& m) {
             caption.effect = Text::Effect::Outline;
             LevelPreview::addTo(lb, level);
             LockMarks marks = lockMarks(lb.transform(), {0.5f, 0.5f}, {0, 0}, 90);
+            // A locked tile still says which level it is, under its padlock.
+            labelAt("Number", marks.lock->transform(), {0.5f, 0.0f}, {0, -9}, {60, 24}, std::to_string(level),
+                    21, true, colours::white);
             auto& b = lb.addComponent<Button>();
             b.targetGraphic = bg.getComponent<Image>();
             b.onClick.addListener([ui, level] { ui->SelectLevel(level); });
@@ -678,7 +684,7 @@ void smallPanels(Menu& m) {
     Ref<UIAnimator> anim = m.anim;
     // Settings: music, effects, quality.
     {
-        Panel p = modal("SettingsPanel", *m.canvas, {640, 400}, "Settings");
+        Panel p = modal("SettingsPanel", *m.canvas, {640, 480}, "Settings");
         m.anim->setingsPanel = p.anim;
         m.sound->soundVolume = &settingRow(*p.card, "MusicVolume", "Music", -130);
         m.sound->fxVolume = &settingRow(*p.card, "EffectsVolume", "Effects", -210);
@@ -697,6 +703,24 @@ void smallPanels(Menu& m) {
         settings.qualitydropDown = &drop;
         Ref<Settings> s = &settings;
         drop.onValueChanged.addListener([s](int) { s->ChangeQualitySettings(); });
+        // Controls: its own screen in place of this panel, and back here when it closes.
+        Ref<SoundManager> sound = m.sound;
+        Ref<PanelSwap> swap = &m.canvas->gameObject().addComponent<PanelSwap>();
+        Ref<PanelAnim> settingsAnim = p.anim;
+        auto controls = std::make_shared<Ref<PanelAnim>>();
+        *controls = controlsPanel(
+                        *m.canvas,
+                        [sound] {
+                            if (sound) sound->SoundButtonPress();
+                        },
+                        [swap, settingsAnim, controls] {
+                            if (swap) swap->Swap(*controls, settingsAnim);
+                        })
+                        .anim;
+        menuButton(m, "OpenControls", *p.card, {0.5f, 1}, {0, -380}, {320, 60}, "Controls", colours::blue,
+                   [swap, settingsAnim, controls] {
+                       if (swap) swap->Swap(settingsAnim, *controls);
+                   });
         menuButton(
             m, "CloseSettings", *p.card, {1, 1}, {-40, -40}, {56, 56}, "", colours::red,
             [anim] { anim->SettingsAnimator("out"); }, Icon::Close);

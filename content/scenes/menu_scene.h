@@ -17,6 +17,8 @@ struct Backdrop {
 };
 // The garage room, its props, the stand, the light and the camera rig.
 Backdrop buildBackdrop();
+// The garage room around the stand.
+void buildRoom();
 // Display copies are frozen on the stand: no physics, no engine sound.
 void holdOnStand(engine::GameObject& bike);
 // The canvas: upper bar and every panel, wired to the menu's components.

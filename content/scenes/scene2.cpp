@@ -19,32 +19,34 @@ namespace {
 
 void buildTrack(Transform& root) {
     const track::Style s;
+    track::Looks looks;
     std::vector<GameObject*> bikes;
     for (int i = 0; i < prefab::kBikeCount; ++i)
         bikes.push_back(&prefab::bikeTemplate(i));
 
-    track::flat(root, -30.0f, 62.0f, 0.0f, 2.0f, s);
-    track::slope(root, {38.0f, 0.0f}, {43.2f, 3.0f}, 0.0f, s); // 3 m kicker, 30 degrees
-    track::slope(root, {48.5f, 2.7f}, {62.0f, 0.0f}, 0.0f, s); // landing slope
-    track::flat(root, 62.0f, 112.0f, 0.0f, 2.0f, s);
+    track::flat(root, -30.0f, 62.0f, 0.0f, 2.0f, looks);
+    track::slope(root, {38.0f, 0.0f}, {43.2f, 3.0f}, 0.0f, looks); // 3 m kicker, 30 degrees
+    track::slope(root, {48.5f, 2.7f}, {62.0f, 0.0f}, 0.0f, looks); // landing slope
+    track::flat(root, 62.0f, 112.0f, 0.0f, 2.0f, looks);
     track::checkpoint(root, 72.0f, 0.0f, bikes);
 
     // Table-top with a gap.
-    track::slope(root, {100.0f, 0.0f}, {104.1f, 1.5f}, 0.0f, s);
-    track::flat(root, 104.1f, 112.0f, 1.5f, 1.5f, s);
-    track::slope(root, {112.0f, 1.5f}, {113.5f, 2.05f}, 1.5f, s); // lip
-    track::flat(root, 111.9f, 119.0f, -3.0f, 1.0f, s);            // pit floor
-    track::flat(root, 119.0f, 128.0f, 1.5f, 4.5f, s);
-    track::slope(root, {128.0f, 1.5f}, {134.0f, 0.0f}, 0.0f, s);
-    track::flat(root, 128.0f, 260.0f, 0.0f, 2.0f, s);
+    track::slope(root, {100.0f, 0.0f}, {104.1f, 1.5f}, 0.0f, looks);
+    track::flat(root, 104.1f, 112.0f, 1.5f, 1.5f, looks);
+    track::slope(root, {112.0f, 1.5f}, {113.5f, 2.05f}, 1.5f, looks); // lip
+    track::flat(root, 111.9f, 119.0f, -3.0f, 1.0f, looks);            // pit floor
+    track::flat(root, 119.0f, 128.0f, 1.5f, 4.5f, looks);
+    track::slope(root, {128.0f, 1.5f}, {134.0f, 0.0f}, 0.0f, looks);
+    track::flat(root, 128.0f, 260.0f, 0.0f, 2.0f, looks);
     track::checkpoint(root, 140.0f, 0.0f, bikes);
 
     // Rollers, then a 3 m kicker onto flat ground: enough air for a backflip.
-    track::slope(root, {150.0f, 0.0f}, {153.0f, 0.8f}, 0.0f, s);
-    track::flat(root, 153.0f, 155.0f, 0.8f, 0.8f, s);
-    track::slope(root, {155.0f, 0.8f}, {158.0f, 0.0f}, 0.0f, s);
-    track::slope(root, {165.0f, 0.0f}, {170.2f, 3.0f}, 0.0f, s);
+    track::slope(root, {150.0f, 0.0f}, {153.0f, 0.8f}, 0.0f, looks);
+    track::flat(root, 153.0f, 155.0f, 0.8f, 0.8f, looks);
+    track::slope(root, {155.0f, 0.8f}, {158.0f, 0.0f}, 0.0f, looks);
+    track::slope(root, {165.0f, 0.0f}, {170.2f, 3.0f}, 0.0f, looks);
 
+    track::dress(root, s, looks);
     track::finish(root, 205.0f, 0.0f);
 }
 

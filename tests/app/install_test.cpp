@@ -1,37 +1,20 @@
 // `cmake --install` into a temporary prefix gives a game that runs from any folder with the
 // source tree out of reach, finds its data beside its binary, and carries its desktop entry
 // and icon in their XDG places.
+#include "support/run_game.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Ran {
-    int code = -1;
-    std::string output;
-};
-
-Ran shell(const std::string& cmd) {
-    Ran r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), int(buf.size()), p))
-        r.output += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::string quoted(const fs::path& p) {
     return "'" + p.string() + "'";
@@ -50,25 +33,25 @@ protected:
         root_ = fs::temp_directory_path() / ("flipride-install-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "elsewhere");
-        install_ = shell(std::string(FLIP_CMAKE) + " --install " + quoted(FLIP_TEST_BIN_DIR) + " --prefix " +
-                         quoted(root_ / "prefix"));
+        install_ = test::runCommand(std::string(FLIP_CMAKE) + " --install " + quoted(FLIP_TEST_BIN_DIR) +
+                                    " --prefix " + quoted(root_ / "prefix"));
         // Hiding the source tree needs a private mount namespace; where one cannot be made the
         // runs still show which data folder they used.
-        hidden_ = shell("unshare --user --map-root-user --mount true").code == 0;
+        hidden_ = test::runCommand("unshare --user --map-root-user --mount true").code == 0;
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
 
     // Runs the installed game from another folder, with the source tree covered when possible.
-    static Ran game(const std::string& args, const std::string& env = "") {
+    static test::GameRun game(const std::string& args, const std::string& env = "") {
         const std::string run = "cd " + quoted(root_ / "elsewhere") + " && " + env + " " +
                                 quoted(root_ / "prefix" / "bin" / "flipride") + " " + args;
-        if (!hidden_) return shell(run);
+        if (!hidden_) return test::runCommand(run);
         const std::string inner = "mount -t tmpfs none " + quoted(FLIP_SOURCE_DIR) + " && " + run;
-        return shell("unshare --user --map-root-user --mount sh -c \"" + inner + "\"");
+        return test::runCommand("unshare --user --map-root-user --mount sh -c \"" + inner + "\"");
     }
 
     static inline fs::path root_;
-    static inline Ran install_;
+    static inline test::GameRun install_;
     static inline bool hidden_ = false;
 };
 
@@ -79,20 +62,20 @@ TEST_F(Installed, TheGameRunsFromAnotherFolderWithItsDataBesideItsBinary) {
     EXPECT_TRUE(fs::is_regular_file(data / "levels" / "0" / "01.json"));
     std::ofstream(root_ / "elsewhere" / "ride.script")
         << "wait 3\nexpect scene Level\nexpect log \"Level_Started Mode=0 Level=1\"\nquit\n";
-    const Ran ride =
+    const test::GameRun ride =
         game("--headless --level 0:1 --bike Moto1 --autopilot --seconds 30 --log-level info --save-dir " +
              quoted(root_ / "save") + " --script ride.script");
     EXPECT_EQ(ride.code, 0) << ride.output;
     EXPECT_NE(ride.output.find("Game data from " + data.string()), std::string::npos) << ride.output;
     EXPECT_EQ(ride.output.find("[error]"), std::string::npos) << ride.output;
-    const Ran check = game("check-levels --files-only");
+    const test::GameRun check = game("check-levels --files-only");
     EXPECT_EQ(check.code, 0) << check.output;
     if (!hidden_) std::printf("note: no mount namespace here, so the source tree was not hidden\n");
 }
 
 TEST_F(Installed, AMissingDataFolderIsOneErrorNamingWhereItLooked) {
     ASSERT_EQ(install_.code, 0) << install_.output;
-    const Ran wrongEnv = game("--headless --frames 1", "FLIPRIDE_DATA_DIR=/nonexistent/flipride");
+    const test::GameRun wrongEnv = game("--headless --frames 1", "FLIPRIDE_DATA_DIR=/nonexistent/flipride");
     EXPECT_EQ(wrongEnv.code, 2);
     EXPECT_EQ(wrongEnv.output,
               "flipride: FLIPRIDE_DATA_DIR is /nonexistent/flipride, which does not hold the "
@@ -101,7 +84,7 @@ TEST_F(Installed, AMissingDataFolderIsOneErrorNamingWhereItLooked) {
     if (!hidden_) GTEST_SKIP() << "no mount namespace to hide the source tree";
     const fs::path data = root_ / "prefix" / "share" / "flipride";
     fs::rename(data, root_ / "prefix" / "share" / "moved");
-    const Ran none = game("--headless --frames 1");
+    const test::GameRun none = game("--headless --frames 1");
     fs::rename(root_ / "prefix" / "share" / "moved", data);
     EXPECT_EQ(none.code, 2);
     EXPECT_EQ(none.output,

@@ -16,10 +16,14 @@ std::string gameBinary() {
 }
 
 GameRun runBinary(const std::string& args) {
-    GameRun r;
     const std::string bin = gameBinary();
-    if (bin.empty()) return r;
-    const std::string cmd = "'" + bin + "' " + args + " 2>&1";
+    if (bin.empty()) return {};
+    return runCommand("'" + bin + "' " + args);
+}
+
+GameRun runCommand(const std::string& command) {
+    GameRun r;
+    const std::string cmd = command + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];

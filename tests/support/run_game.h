@@ -18,6 +18,9 @@ std::string gameBinary();
 // Runs the binary with exactly these (shell-quoted) arguments. The report stays empty.
 GameRun runBinary(const std::string& args);
 
+// Runs a shell command line (stdout and stderr together); the report stays empty.
+GameRun runCommand(const std::string& command);
+
 // Runs `--headless --save-dir DIR --report DIR/report.json ARGS` in a fresh save folder that
 // is removed afterwards, and reads the report.
 GameRun runHeadless(const std::string& args);

@@ -86,6 +86,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::stri
     gl::setProfile(b->profile_);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     b->last_ = SDL_GetPerformanceCounter();
+    b->fixedFrameSeconds_ = o.fixedFrameSeconds;
     Log::info(std::string("Window ") + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " +
               gl::profileName(b->profile_) + " (" + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               ")");
@@ -103,7 +104,7 @@ double SdlBackend::frameSeconds() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
-    return dt;
+    return fixedFrameSeconds_ > 0.0 ? fixedFrameSeconds_ : dt;
 }
 
 void SdlBackend::pumpEvents(Engine& engine) {
@@ -208,6 +209,7 @@ struct RegisterFactory {
                                  std::to_string(o.height));
             }
             o.gles = launch.has("--gles");
+            if (launch.dtGiven) o.fixedFrameSeconds = launch.dt;
             auto backend = SdlBackend::create(o, error);
             if (!backend) return nullptr;
             backend->rememberSettings();

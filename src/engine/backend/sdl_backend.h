@@ -18,7 +18,8 @@ struct WindowOptions {
     int height = 720;
     bool gles = false;
     bool vsync = true;
-    bool hidden = false; // tests and benchmarks need no visible window
+    bool hidden = false;            // tests and benchmarks need no visible window
+    double fixedFrameSeconds = 0.0; // above 0: every frame reports this time (repeatable runs)
     std::string title = "FlipRide";
 };
 
@@ -54,6 +55,7 @@ private:
     bool remember_ = false;
     glm::ivec2 startSize_{0, 0};
     Uint64 last_ = 0;
+    double fixedFrameSeconds_ = 0.0;
 };
 
 // "1280x720" -> {1280, 720}; false for anything else.

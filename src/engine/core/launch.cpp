@@ -46,7 +46,9 @@ struct CommonOption {
 
 const CommonOption kCommon[] = {
     {"--headless", "", "run without a window (nothing is drawn; frames are a fixed step and never sleep)"},
-    {"--dt", "S", "real seconds per frame when headless (default 1/60)"},
+    {"--dt", "S",
+     "real seconds per frame when headless (default 1/60); given with a window, its frames take the same "
+     "fixed step (repeatable screenshots)"},
     {"--frames", "N", "stop after N frames"},
     {"--seconds", "S", "stop after S seconds of real frame time"},
     {"--save-dir", "DIR", "keep the save and the log in DIR"},
@@ -128,6 +130,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, LaunchOptions& o, 
                 return false;
             }
             o.dt = d;
+            o.dtGiven = true;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!parseUnsigned(v, o.frames) || o.frames == 0) {

@@ -14,6 +14,7 @@ class Engine;
 struct LaunchOptions {
     bool headless = false;
     double dt = 1.0 / 60.0;
+    bool dtGiven = false; // --dt on the command line: windowed runs take the fixed step too
     std::uint64_t frames = 0;
     double seconds = 0.0;
     std::string saveDir;

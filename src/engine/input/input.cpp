@@ -1,4 +1,5 @@
 #include "engine/input/input.h"
+#include "engine/input/input_actions_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +9,6 @@
 namespace engine {
 namespace {
 
-struct AxisBinding {
-    std::string negative;
-    std::string positive;
-};
-
 struct InputState {
     std::set<std::string> held, down, up;
     std::set<int> joyHeld, joyDown;
@@ -21,12 +17,10 @@ struct InputState {
     std::vector<Touch> touches;
     glm::vec3 acceleration{0.0f};
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
-    std::map<std::string, std::vector<AxisBinding>> bindings;
     std::map<std::string, std::map<std::string, float>> sources;
     std::map<std::string, bool> buttonWasHeld, buttonDownThisFrame;
     bool touchScreen = false;
-    std::vector<Input::GamepadAxisBinding> gamepad;
-    float deadZone = 0.2f;
+    bool capturing = false, captureEnds = false;
 };
 
 InputState& st() {
@@ -37,37 +31,11 @@ InputState& st() {
     return s;
 }
 
-void defaultBindings(InputState& s) {
-    s.bindings.clear();
-    s.bindings["Horizontal"] = {{"LeftArrow", "RightArrow"}, {"A", "D"}};
-    s.bindings["Vertical"] = {{"DownArrow", "UpArrow"}, {"S", "W"}};
-    s.bindings["Fire1"] = {{"", "Space"}};
-    s.gamepad = {{"Horizontal", "leftx", false, "dpleft", "dpright"},
-                 {"Vertical", "lefty", true, "dpdown", "dpup"},
-                 {"Fire1", "", false, "", "a"}};
-    s.deadZone = 0.2f;
-}
-
-struct DefaultsOnce {
-    DefaultsOnce() { defaultBindings(st()); }
-} g_defaults;
-
-float keyAxis(const InputState& s, const std::string& name) {
-    auto it = s.bindings.find(name);
-    if (it == s.bindings.end()) return 0.0f;
-    float v = 0.0f;
-    for (const auto& b : it->second) {
-        if (!b.negative.empty() && s.held.count(b.negative)) v -= 1.0f;
-        if (!b.positive.empty() && s.held.count(b.positive)) v += 1.0f;
-    }
-    return std::clamp(v, -1.0f, 1.0f);
-}
-
 } // namespace
 
 float Input::getAxisRaw(const std::string& name) {
     auto& s = st();
-    float v = keyAxis(s, name);
+    float v = input_detail::actionAxis(name);
     auto it = s.sources.find(name);
     if (it != s.sources.end())
         for (const auto& [src, value] : it->second)
@@ -75,28 +43,58 @@ float Input::getAxisRaw(const std::string& name) {
     return std::clamp(v, -1.0f, 1.0f);
 }
 
-float Input::getAxis(const std::string& name) { return getAxisRaw(name); }
+float Input::getAxis(const std::string& name) {
+    return getAxisRaw(name);
+}
 
-bool Input::getButton(const std::string& name) { return getAxisRaw(name) > 0.5f; }
+bool Input::getButton(const std::string& name) {
+    return getAxisRaw(name) > 0.5f;
+}
 
 bool Input::getButtonDown(const std::string& name) {
     auto& s = st();
     return s.buttonDownThisFrame[name] || (getButton(name) && !s.buttonWasHeld[name]);
 }
 
-bool Input::getKey(const std::string& key) { return st().held.count(key) > 0; }
-bool Input::getKeyDown(const std::string& key) { return st().down.count(key) > 0; }
-bool Input::getKeyUp(const std::string& key) { return st().up.count(key) > 0; }
-bool Input::getJoystickButton(int b) { return st().joyHeld.count(b) > 0; }
-bool Input::getJoystickButtonDown(int b) { return st().joyDown.count(b) > 0; }
-glm::vec2 Input::mousePosition() { return st().mouse; }
-bool Input::getMouseButton(int b) { return st().mouseHeld.count(b) > 0; }
-bool Input::getMouseButtonDown(int b) { return st().mouseDown.count(b) > 0; }
-bool Input::getMouseButtonUp(int b) { return st().mouseUp.count(b) > 0; }
-const std::vector<Touch>& Input::touches() { return st().touches; }
-int Input::touchCount() { return int(st().touches.size()); }
-glm::vec3 Input::acceleration() { return st().acceleration; }
-ScreenOrientation Input::orientation() { return st().orientation; }
+bool Input::getKey(const std::string& key) {
+    return st().held.count(key) > 0;
+}
+bool Input::getKeyDown(const std::string& key) {
+    return st().down.count(key) > 0;
+}
+bool Input::getKeyUp(const std::string& key) {
+    return st().up.count(key) > 0;
+}
+bool Input::getJoystickButton(int b) {
+    return st().joyHeld.count(b) > 0;
+}
+bool Input::getJoystickButtonDown(int b) {
+    return st().joyDown.count(b) > 0;
+}
+glm::vec2 Input::mousePosition() {
+    return st().mouse;
+}
+bool Input::getMouseButton(int b) {
+    return st().mouseHeld.count(b) > 0;
+}
+bool Input::getMouseButtonDown(int b) {
+    return st().mouseDown.count(b) > 0;
+}
+bool Input::getMouseButtonUp(int b) {
+    return st().mouseUp.count(b) > 0;
+}
+const std::vector<Touch>& Input::touches() {
+    return st().touches;
+}
+int Input::touchCount() {
+    return int(st().touches.size());
+}
+glm::vec3 Input::acceleration() {
+    return st().acceleration;
+}
+ScreenOrientation Input::orientation() {
+    return st().orientation;
+}
 
 void Input::beginFrame() {
     auto& s = st();
@@ -105,13 +103,20 @@ void Input::beginFrame() {
     s.joyDown.clear();
     s.mouseDown.clear();
     s.mouseUp.clear();
-    for (const auto& [name, b] : s.bindings) s.buttonWasHeld[name] = getButton(name);
-    for (const auto& [name, src] : s.sources) s.buttonWasHeld[name] = getButton(name);
-    for (auto& [name, d] : s.buttonDownThisFrame) d = false;
+    for (const auto& a : actions())
+        if (!a.axis.empty()) s.buttonWasHeld[a.axis] = getButton(a.axis);
+    for (const auto& [name, src] : s.sources)
+        s.buttonWasHeld[name] = getButton(name);
+    for (auto& [name, d] : s.buttonDownThisFrame)
+        d = false;
+    input_detail::actionsBeginFrame();
+    if (s.captureEnds) s.capturing = s.captureEnds = false;
     // Touches that ended last frame are gone; the rest are stationary until moved.
     auto& t = s.touches;
     t.erase(std::remove_if(t.begin(), t.end(),
-                           [](const Touch& x) { return x.phase == TouchPhase::Ended || x.phase == TouchPhase::Canceled; }),
+                           [](const Touch& x) {
+                               return x.phase == TouchPhase::Ended || x.phase == TouchPhase::Canceled;
+                           }),
             t.end());
     for (auto& x : t) {
         x.phase = TouchPhase::Stationary;
@@ -166,8 +171,10 @@ void Input::setMouseButton(int b, bool isDown) {
                 t.fingerId = 0;
                 t.position = s.mouse;
                 t.phase = TouchPhase::Began;
-                if (Touch* old = mouseTouch(s)) *old = t;
-                else s.touches.insert(s.touches.begin(), t);
+                if (Touch* old = mouseTouch(s))
+                    *old = t;
+                else
+                    s.touches.insert(s.touches.begin(), t);
             }
         }
     } else if (s.mouseHeld.erase(b)) {
@@ -177,26 +184,36 @@ void Input::setMouseButton(int b, bool isDown) {
     }
 }
 
-void Input::setTouchScreenPresent(bool present) { st().touchScreen = present; }
-bool Input::mouseActsAsTouch() { return !st().touchScreen; }
-const std::vector<Input::GamepadAxisBinding>& Input::gamepadBindings() { return st().gamepad; }
-void Input::bindGamepadAxis(GamepadAxisBinding b) { st().gamepad.push_back(std::move(b)); }
-float Input::deadZone() { return st().deadZone; }
-
-void Input::replaceAxisKeys(const std::string& axis, const std::vector<std::pair<std::string, std::string>>& keys) {
-    auto& list = st().bindings[axis];
-    list.clear();
-    for (const auto& [neg, pos] : keys) list.push_back({neg, pos});
+std::vector<std::string> Input::keysDown() {
+    return {st().down.begin(), st().down.end()};
 }
 
-void Input::setGamepadBindings(std::vector<GamepadAxisBinding> bindings, float dz) {
-    st().gamepad = std::move(bindings);
-    st().deadZone = dz;
+void Input::beginCapture() {
+    st().capturing = true;
+    st().captureEnds = false;
+}
+void Input::endCapture() {
+    st().captureEnds = st().capturing;
+}
+bool Input::capturing() {
+    return st().capturing;
 }
 
-void Input::setTouches(std::vector<Touch> touches) { st().touches = std::move(touches); }
-void Input::setAcceleration(glm::vec3 a) { st().acceleration = a; }
-void Input::setOrientation(ScreenOrientation o) { st().orientation = o; }
+void Input::setTouchScreenPresent(bool present) {
+    st().touchScreen = present;
+}
+bool Input::mouseActsAsTouch() {
+    return !st().touchScreen;
+}
+void Input::setTouches(std::vector<Touch> touches) {
+    st().touches = std::move(touches);
+}
+void Input::setAcceleration(glm::vec3 a) {
+    st().acceleration = a;
+}
+void Input::setOrientation(ScreenOrientation o) {
+    st().orientation = o;
+}
 
 void Input::setAxisSource(const std::string& axis, const std::string& source, float value) {
     auto& s = st();
@@ -210,18 +227,9 @@ void Input::setAxisSource(const std::string& axis, const std::string& source, fl
 }
 
 void Input::clearAxisSources(const std::string& source) {
-    for (auto& [axis, srcs] : st().sources) srcs.erase(source);
+    for (auto& [axis, srcs] : st().sources)
+        srcs.erase(source);
 }
-
-void Input::bindAxis(const std::string& axis, const std::string& neg, const std::string& pos) {
-    st().bindings[axis].push_back({neg, pos});
-}
-
-void Input::clearBindings() {
-    st().bindings.clear();
-    st().gamepad.clear();
-}
-void Input::resetBindingsToDefault() { defaultBindings(st()); }
 
 void Input::reset() {
     auto& s = st();
@@ -238,6 +246,8 @@ void Input::reset() {
     s.sources.clear();
     s.buttonWasHeld.clear();
     s.buttonDownThisFrame.clear();
+    s.capturing = s.captureEnds = false;
+    input_detail::actionsReset();
 }
 
 } // namespace engine

@@ -28,10 +28,11 @@ public:
     static float getAxisRaw(const std::string& name); // -1..1
     static bool getButton(const std::string& name);   // a virtual axis held (e.g. "Fire1")
     static bool getButtonDown(const std::string& name);
-    static bool getKey(const std::string& key);       // key names: "A", "R", "Space", "Escape", "LeftArrow", "F11"...
+    static bool
+    getKey(const std::string& key); // key names: "A", "R", "Space", "Escape", "LeftArrow", "F11"...
     static bool getKeyDown(const std::string& key);
     static bool getKeyUp(const std::string& key);
-    static bool getJoystickButton(int button);        // first game controller, 0-based number
+    static bool getJoystickButton(int button); // first game controller, 0-based number
     static bool getJoystickButtonDown(int button);
     static glm::vec2 mousePosition();
     static bool getMouseButton(int button);
@@ -55,9 +56,7 @@ public:
     // strongest source wins. A value of 0 clears that source.
     static void setAxisSource(const std::string& axis, const std::string& source, float value);
     static void clearAxisSources(const std::string& source);
-    // Keys that feed an axis: negative and positive keys; several bindings may exist.
-    static void bindAxis(const std::string& axis, const std::string& negativeKey, const std::string& positiveKey);
-    static void clearBindings();
+    // The bindings: actions back to their shipped keys and buttons.
     static void resetBindingsToDefault();
     static void reset(); // everything released (tests, scene tools)
 
@@ -65,27 +64,67 @@ public:
     static void setTouchScreenPresent(bool present);
     static bool mouseActsAsTouch();
 
-    // Game controller sticks and buttons that feed an axis (SDL game controller names:
-    // "leftx", "lefty", "a", "dpleft", ...). The SDL event layer reads these.
-    struct GamepadAxisBinding {
-        std::string axis;
-        std::string stick;       // empty: none
-        bool invert = false;     // SDL's y axes point down
-        std::string negativeButton, positiveButton;
+    // Actions: what the player does ("throttle", "jump", "restart", ...), each with its keys
+    // and controller inputs. An action with an axis drives one end of it ("throttle" is
+    // "Vertical" +1); the others are read with getAction/getActionDown. Controller inputs are
+    // SDL game controller button names ("a", "dpup", "start", ...) or stick halves ("lefty-",
+    // "leftx+", "righttrigger+").
+    struct Action {
+        std::string name;
+        std::string label; // what the settings screen calls it
+        std::string axis;  // empty: a button action
+        int sign = 1;
+        std::vector<std::string> keys;
+        std::vector<std::string> buttons;
     };
-    static const std::vector<GamepadAxisBinding>& gamepadBindings();
-    static void bindGamepadAxis(GamepadAxisBinding binding);
+    static const std::vector<Action>& actions();
+    static const Action* action(const std::string& name);
+    static bool setActionKeys(const std::string& name, std::vector<std::string> keys);
+    static bool setActionButtons(const std::string& name, std::vector<std::string> buttons);
+    static bool getAction(const std::string& name); // held
+    static bool getActionDown(const std::string& name);
+    // The shipped actions (the defaults that reset goes back to).
+    static void setDefaultActions(std::vector<Action> actions, float deadZone);
+    static const std::vector<Action>& defaultActions();
+
+    // The first game controller's sticks and triggers, raw -1..1 ("leftx", "lefty", ...).
+    static void setStick(const std::string& stick, float value);
+    static float stick(const std::string& stick);
+    // Connected game controllers by name, the one that is read first (the window backend
+    // keeps this up to date as controllers come and go).
+    static void setControllerNames(std::vector<std::string> names);
+    static const std::vector<std::string>& controllerNames();
     static float deadZone();
-    // Applies a bindings table (JSON, see docs/controls.md). Axes named in it replace the
-    // bindings they had; others keep theirs, so a user file can override just one axis.
-    // False with a one-line reason (nothing changed) when the table is malformed.
+    // How strongly a controller input is held now: 0 or 1 for a button, past the dead zone
+    // rescaled to 0..1 for a stick half. 0 for names that are neither.
+    static float controlValue(const std::string& control);
+    // SDL's button numbering: "a" 0, "b" 1, "x" 2, ... "dpright" 14; -1 for other names.
+    static int buttonIndex(const std::string& name);
+    static const std::vector<std::string>& buttonNames();
+    static bool isStickHalf(const std::string& control);
+    // What went down this frame: key names, and controller buttons and stick halves (a
+    // stick half goes down when it crosses half way).
+    static std::vector<std::string> keysDown();
+    static std::vector<std::string> controlsDown();
+
+    // While a settings screen waits for the key to bind, menus and UI navigation leave keys
+    // alone. endCapture() takes effect at the next frame, so the key that ended the wait does
+    // nothing else in its own frame either.
+    static void beginCapture();
+    static void endCapture();
+    static bool capturing();
+
+    // Applies a bindings table (JSON, see docs/controls.md): a shipped table defines the
+    // actions; a user table ({"actions": {"throttle": {"keys": [...], "buttons": [...]}}})
+    // changes the keys and buttons of the actions it names. False with a one-line reason
+    // (nothing changed) when the table is malformed.
     static bool loadBindings(const std::string& json, const std::string& origin, std::string& error);
-    static void replaceAxisKeys(const std::string& axis, const std::vector<std::pair<std::string, std::string>>& keys);
-    static void setGamepadBindings(std::vector<GamepadAxisBinding> bindings, float deadZone);
+    // The actions whose keys or buttons differ from the shipped ones, as a user table.
+    static std::string userBindings();
 };
 
-// Reads a bindings file into Input (a user config file keeps them under "input"); false
-// when the file is absent or malformed (a warning says why) and the bindings stay as they were.
-bool loadBindingsFile(const std::string& path, bool userFile);
+// Reads the shipped bindings file into Input; false when it is absent or malformed (a warning
+// says why) and the bindings stay as they were.
+bool loadBindingsFile(const std::string& path);
 
 } // namespace engine

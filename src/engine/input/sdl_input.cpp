@@ -42,11 +42,14 @@ glm::vec2 toPixels(Uint32 windowId, int x, int y) {
     return {float(x) * sx, d.y - float(y) * sy};
 }
 
+void publishControllers();
+
 void openController(int index) {
     if (!SDL_IsGameController(index)) return;
     SDL_GameController* c = SDL_GameControllerOpen(index);
     if (!c) return;
     sst().controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+    publishControllers();
 }
 
 SDL_GameController* firstController() {
@@ -54,32 +57,26 @@ SDL_GameController* firstController() {
     return cs.empty() ? nullptr : cs.begin()->second;
 }
 
-// Recomputes the gamepad's share of every axis from the first controller.
-void updateGamepadAxes() {
+// The first controller's sticks and triggers into Input; the actions read them from there.
+void updateSticks() {
     SDL_GameController* c = firstController();
-    const float dz = Input::deadZone();
-    for (const auto& b : Input::gamepadBindings()) {
-        float v = 0.0f;
-        if (c && !b.stick.empty()) {
-            const SDL_GameControllerAxis ax = SDL_GameControllerGetAxisFromString(b.stick.c_str());
-            if (ax != SDL_CONTROLLER_AXIS_INVALID) {
-                float raw = float(SDL_GameControllerGetAxis(c, ax)) / 32767.0f;
-                if (b.invert) raw = -raw;
-                // Rescaled past the dead zone so a small push still starts at 0.
-                v = std::fabs(raw) < dz ? 0.0f : std::copysign((std::fabs(raw) - dz) / (1.0f - dz), raw);
-            }
-        }
-        auto held = [&](const std::string& name) {
-            if (!c || name.empty()) return false;
-            const SDL_GameControllerButton bt = SDL_GameControllerGetButtonFromString(name.c_str());
-            return bt != SDL_CONTROLLER_BUTTON_INVALID && SDL_GameControllerGetButton(c, bt);
-        };
-        if (held(b.positiveButton))
-            v = 1.0f;
-        else if (held(b.negativeButton))
-            v = -1.0f;
-        Input::setAxisSource(b.axis, "gamepad", std::clamp(v, -1.0f, 1.0f));
+    for (int ax = 0; ax < SDL_CONTROLLER_AXIS_MAX; ++ax) {
+        const char* name = SDL_GameControllerGetStringForAxis(SDL_GameControllerAxis(ax));
+        if (!name) continue;
+        const float raw =
+            c ? float(SDL_GameControllerGetAxis(c, SDL_GameControllerAxis(ax))) / 32767.0f : 0.0f;
+        Input::setStick(name, raw);
     }
+}
+
+// Every connected controller by its name in SDL's controller database, first one first.
+void publishControllers() {
+    std::vector<std::string> names;
+    for (const auto& [id, c] : sst().controllers) {
+        const char* n = SDL_GameControllerName(c);
+        names.push_back(n && *n ? n : "Game controller");
+    }
+    Input::setControllerNames(std::move(names));
 }
 
 int smallFingerId(SDL_FingerID f) {
@@ -221,10 +218,16 @@ void handleInputEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEREMOVED: {
         auto& cs = sst().controllers;
         if (auto it = cs.find(e.cdevice.which); it != cs.end()) {
+            const bool wasFirst = it == cs.begin();
             SDL_GameControllerClose(it->second);
             cs.erase(it);
+            // Buttons held on a controller that went away are released.
+            if (wasFirst)
+                for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+                    Input::setJoystickButton(b, false);
         }
-        updateGamepadAxes();
+        publishControllers();
+        updateSticks();
         break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -232,10 +235,9 @@ void handleInputEvent(const SDL_Event& e) {
         if (firstController() &&
             e.cbutton.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(firstController())))
             Input::setJoystickButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
-        updateGamepadAxes();
         break;
     case SDL_CONTROLLERAXISMOTION:
-        updateGamepadAxes();
+        updateSticks();
         break;
     case SDL_SENSORUPDATE:
         // SDL reports m/s^2; the game reads acceleration in g like a phone's accelerometer.

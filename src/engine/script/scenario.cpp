@@ -164,6 +164,18 @@ void registerBuiltins() {
         }
         return StepResult::Done;
     };
+    h["expect no"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
+        if (c.words.size() != 4 || c.words[2] != "log") {
+            why = "expected 'expect no log \"TEXT\"'";
+            return StepResult::Fail;
+        }
+        for (const auto& line : Log::lines())
+            if (line.find(c.words[3]) != std::string::npos) {
+                why = "expected no log line containing " + quote(c.words[3]) + ", found " + quote(line);
+                return StepResult::Fail;
+            }
+        return StepResult::Done;
+    };
     h["expect scene"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
         if (argCount(c, 3, why) == StepResult::Fail) return StepResult::Fail;
         const auto& s = SceneManager::activeScene();

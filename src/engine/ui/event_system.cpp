@@ -172,6 +172,7 @@ void EventSystem::onUpdate() {
 }
 
 void EventSystem::navigate(const std::vector<UiNode>& nodes) {
+    if (Input::capturing()) return;
     const bool shift = Input::getKey("LeftShift") || Input::getKey("RightShift");
     const bool tab = Input::getKeyDown("Tab");
     glm::vec2 dir{0.0f};

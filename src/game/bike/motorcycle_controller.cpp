@@ -79,8 +79,10 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::readAxes(
     leftORright = h != 0.0f;
     right = h > 0.0f;
     left = h < 0.0f;
-    accelerate = v > 0.0f || Input::getJoystickButton(2);
-    brake = v < 0.0f || Input::getJoystickButton(1);
+    // The controller's X and B buttons are among the throttle's and the brake's default
+    // inputs, so a rebind moves them like any other.
+    accelerate = v > 0.0f;
+    brake = v < 0.0f;
     if (Input::getAxisRaw("Fire1") > 0.0f) {
         jump = true;
     } else if (jumpDuration == 0.0f) {
@@ -163,12 +165,12 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::onUpdate(
 
     const auto& touches = Input::touches();
     const bool firstTouchIsZero = !touches.empty() && touches[0].fingerId == 0;
-    if ((Input::getKeyDown("R") || (touches.size() >= 2 && firstTouchIsZero)) && crashed) {
+    if ((Input::getActionDown("restart") || (touches.size() >= 2 && firstTouchIsZero)) && crashed) {
         score = 0;
         SceneManager::loadScene("scene2");
     }
     if (Checkpoint::lastPoint) {
-        if ((Input::getKeyDown("C") || firstTouchIsZero) && crashed) {
+        if ((Input::getActionDown("checkpoint") || firstTouchIsZero) && crashed) {
             Checkpoint::Reset();
             destroy(transform().root()->gameObject());
         }

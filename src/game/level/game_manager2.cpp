@@ -152,6 +152,11 @@ void GameManager2::onUpdate() {
     else if (auto* c2 = Motorcycle_Controller2::Instance.get())
         poll(*c2);
 
+    // The pause action presses the pause button, so it works where that button is shown
+    // (the play panel); Escape stays the back key.
+    if (Input::getActionDown("pause") && !isGamePaused && playPanel &&
+        playPanel->gameObject().activeInHierarchy())
+        Pause();
     if (Input::getKeyDown("Escape")) {
         if (escapeKey) {
             Exit();

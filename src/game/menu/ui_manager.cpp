@@ -153,7 +153,8 @@ void UIManager::Exit() {
 }
 
 void UIManager::onUpdate() {
-    if (!Input::getKeyDown("Escape")) return;
+    // A key being bound in the controls screen is not the back key.
+    if (!Input::getKeyDown("Escape") || Input::capturing()) return;
     if (escapeKey) {
         Exit();
         return;

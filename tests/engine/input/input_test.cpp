@@ -3,10 +3,8 @@
 #include "engine/input/sdl_input.h"
 
 #include <SDL2/SDL.h>
-#include <filesystem>
-#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace engine;
 
@@ -117,56 +115,155 @@ TEST_F(InputTest, MouseIsFingerZeroOnlyWithoutATouchScreen) {
     EXPECT_FALSE(Input::mouseActsAsTouch());
 }
 
-TEST_F(InputTest, BindingsTableOverridesOnlyTheAxesItNames) {
+// Controller inputs drive the axes through the actions: buttons fully, stick halves past the
+// dead zone rescaled from 0, the strongest input of each end winning.
+TEST_F(InputTest, ControllerButtonsAndSticksDriveTheAxesOfTheirActions) {
+    const struct {
+        std::vector<int> buttons;
+        std::vector<std::pair<const char*, float>> sticks;
+        const char* axis;
+        float expected;
+    } cases[] = {
+        {{11}, {}, "Vertical", 1.0f},                   // d-pad up: throttle
+        {{2}, {}, "Vertical", 1.0f},                    // X: throttle
+        {{1}, {}, "Vertical", -1.0f},                   // B: brake
+        {{0}, {}, "Fire1", 1.0f},                       // A: jump
+        {{}, {{"lefty", -1.0f}}, "Vertical", 1.0f},     // stick up (SDL's y points down)
+        {{}, {{"lefty", -0.6f}}, "Vertical", 0.5f},     // rescaled past the dead zone of 0.2
+        {{}, {{"lefty", -0.15f}}, "Vertical", 0.0f},    // inside the dead zone
+        {{}, {{"leftx", 0.6f}}, "Horizontal", 0.5f},    // lean forward
+        {{13}, {{"leftx", 0.6f}}, "Horizontal", -0.5f}, // both ends: they cancel out
+        {{}, {{"righty", -1.0f}}, "Vertical", 0.0f},    // a stick no action uses
+        {{11}, {{"lefty", -0.3f}}, "Vertical", 1.0f},   // the button is the stronger input
+    };
+    for (const auto& c : cases) {
+        Input::reset();
+        for (int b : c.buttons)
+            Input::setJoystickButton(b, true);
+        for (const auto& [stick, v] : c.sticks)
+            Input::setStick(stick, v);
+        EXPECT_NEAR(Input::getAxisRaw(c.axis), c.expected, 1e-5) << c.axis << " case " << (&c - cases);
+    }
+}
+
+TEST_F(InputTest, ButtonActionsGoDownOnceForKeysButtonsAndSticks) {
+    const struct {
+        const char* action;
+        std::function<void(bool)> hold;
+    } cases[] = {
+        {"restart", [](bool on) { Input::setKey("R", on); }},
+        {"restart", [](bool on) { Input::setJoystickButton(3, on); }}, // Y
+        {"pause", [](bool on) { Input::setKey("P", on); }},
+        {"checkpoint", [](bool on) { Input::setJoystickButton(9, on); }}, // left shoulder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        Input::reset();
+        Input::beginFrame();
+        c.hold(true);
+        EXPECT_TRUE(Input::getActionDown(c.action));
+        EXPECT_TRUE(Input::getAction(c.action));
+        Input::beginFrame();
+        EXPECT_FALSE(Input::getActionDown(c.action));
+        EXPECT_TRUE(Input::getAction(c.action));
+        c.hold(false);
+        EXPECT_FALSE(Input::getAction(c.action));
+    }
+    // A stick half bound to a button action goes down when it crosses half way.
+    ASSERT_TRUE(Input::setActionButtons("restart", {"righty+"}));
+    Input::beginFrame();
+    Input::setStick("righty", 0.4f);
+    EXPECT_FALSE(Input::getActionDown("restart"));
+    Input::beginFrame();
+    Input::setStick("righty", 0.9f);
+    EXPECT_TRUE(Input::getActionDown("restart"));
+    Input::beginFrame();
+    EXPECT_FALSE(Input::getActionDown("restart"));
+    EXPECT_FALSE(Input::getActionDown("no such action"));
+
+    // What the controls screen binds: buttons that went down and stick halves that crossed.
+    Input::reset();
+    Input::beginFrame();
+    Input::setJoystickButton(10, true);
+    Input::setStick("leftx", -0.8f);
+    Input::setStick("righty", 0.3f);
+    EXPECT_EQ(Input::controlsDown(), (std::vector<std::string>{"rightshoulder", "leftx-"}));
+    Input::beginFrame();
+    EXPECT_TRUE(Input::controlsDown().empty());
+}
+
+TEST_F(InputTest, ARebindMovesTheActionToTheNewInputsAndResetBringsTheDefaultsBack) {
+    ASSERT_TRUE(Input::setActionKeys("throttle", {"J"}));
+    ASSERT_TRUE(Input::setActionButtons("throttle", {"rightshoulder"}));
+    Input::setKey("UpArrow", true);
+    Input::setJoystickButton(2, true);
+    EXPECT_EQ(Input::getAxisRaw("Vertical"), 0.0f); // the old key and X no longer throttle
+    Input::setKey("J", true);
+    EXPECT_EQ(Input::getAxisRaw("Vertical"), 1.0f);
+    Input::reset();
+    Input::setJoystickButton(10, true);
+    EXPECT_EQ(Input::getAxisRaw("Vertical"), 1.0f);
+    EXPECT_FALSE(Input::setActionKeys("wheelie", {"K"}));
+    Input::resetBindingsToDefault();
+    Input::reset();
+    Input::setKey("UpArrow", true);
+    EXPECT_EQ(Input::getAxisRaw("Vertical"), 1.0f);
+}
+
+TEST_F(InputTest, TheShippedTableDefinesTheActionsAndTheUserTableChangesThem) {
+    ASSERT_TRUE(loadBindingsFile(FLIP_SOURCE_DIR "/content/input/bindings.json"));
+    std::vector<std::string> names;
+    for (const auto& a : Input::actions())
+        names.push_back(a.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"throttle", "brake", "leanBack", "leanForward", "jump",
+                                               "restart", "checkpoint", "pause"}));
+    EXPECT_EQ(Input::action("leanBack")->label, "Lean back");
+    EXPECT_EQ(Input::userBindings(), R"({"actions":{}})");
+
     std::string error;
-    ASSERT_TRUE(Input::loadBindings(R"({"axes": {"Fire1": {"keys": [["", "J"]]}}})", "user", error)) << error;
+    ASSERT_TRUE(Input::loadBindings(R"({"actions": {"jump": {"keys": ["J"]}}})", "user", error)) << error;
     Input::setKey("Space", true);
     EXPECT_EQ(Input::getAxisRaw("Fire1"), 0.0f);
     Input::setKey("J", true);
     EXPECT_EQ(Input::getAxisRaw("Fire1"), 1.0f);
     Input::setKey("D", true);
-    EXPECT_EQ(Input::getAxisRaw("Horizontal"), 1.0f); // untouched axis keeps its keys
-    bool fireHasPad = false;
-    for (const auto& g : Input::gamepadBindings())
-        fireHasPad = fireHasPad || g.axis == "Fire1";
-    EXPECT_FALSE(fireHasPad);
+    EXPECT_EQ(Input::getAxisRaw("Horizontal"), 1.0f); // actions it does not name keep theirs
+    EXPECT_EQ(Input::action("jump")->buttons, (std::vector<std::string>{"a"}));
+    // Only what differs from the shipped table is kept for the settings file, and it loads back.
+    const std::string kept = Input::userBindings();
+    EXPECT_EQ(kept, R"({"actions":{"jump":{"keys":["J"]}}})");
+    Input::resetBindingsToDefault();
+    ASSERT_TRUE(Input::loadBindings(kept, "settings.json", error)) << error;
+    EXPECT_EQ(Input::action("jump")->keys, (std::vector<std::string>{"J"}));
 }
 
-TEST_F(InputTest, MalformedBindingsAreRefusedWithAReason) {
+TEST_F(InputTest, MalformedBindingsAreRefusedWithAReasonAndChangeNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {"not json", "not a JSON object"},
-        {R"({"axes": []})", "\"axes\" must be an object"},
-        {R"({"axes": {"Fire1": {"keys": [["Space"]]}}})", "each key binding"},
-        {R"({"axes": {"Fire1": {"gamepad": {"stick": 3}}}})", "\"stick\" must be a string"},
+        {R"({"actions": 3})", "\"actions\" must be a list or an object"},
+        {R"({"actions": {"wheelie": {"keys": ["K"]}}})", "there is no action \"wheelie\""},
+        {R"({"actions": {"jump": {"keys": "K"}}})", "action \"jump\": \"keys\" must be a list"},
+        {R"({"actions": {"jump": {"keys": [""]}}})", "must hold names in quotes"},
+        {R"({"actions": {"jump": {"buttons": ["turbo"]}}})", "'turbo' is no controller button or stick half"},
+        {R"({"actions": {"brake": {"keys": ["K"]}, "jump": {"buttons": ["leftz+"]}}})", "'leftz+'"},
+        {R"({"actions": [{"label": "Jump"}]})", "each action needs a \"name\""},
+        {R"({"actions": [{"name": "jump"}, {"name": "jump"}]})", "is listed twice"},
+        {R"({"actions": [{"name": "jump", "sign": 2}]})", "\"sign\" must be 1 or -1"},
         {R"({"deadZone": 2})", "deadZone"},
     };
     for (const auto& [text, reason] : cases) {
         std::string error;
-        EXPECT_FALSE(Input::loadBindings(text, "config.json", error)) << text;
+        EXPECT_FALSE(Input::loadBindings(text, "settings.json", error)) << text;
         EXPECT_NE(error.find(reason), std::string::npos) << error;
-        EXPECT_EQ(error.rfind("config.json: ", 0), 0u) << error;
+        EXPECT_EQ(error.rfind("settings.json: ", 0), 0u) << error;
     }
+    Input::setKey("S", true);
+    EXPECT_EQ(Input::getAxisRaw("Vertical"), -1.0f); // brake kept its keys
     Input::setKey("Space", true);
-    EXPECT_EQ(Input::getAxisRaw("Fire1"), 1.0f); // nothing changed
-}
-
-TEST_F(InputTest, ShippedTableAndUserConfigFileLoad) {
-    EXPECT_TRUE(loadBindingsFile(FLIP_SOURCE_DIR "/content/input/bindings.json", false));
-    const auto dir = std::filesystem::temp_directory_path() / ("flipride_input_test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    {
-        std::ofstream(dir / "config.json")
-            << R"({"input": {"axes": {"Horizontal": {"keys": [["J", "L"]]}}}})";
-    }
-    EXPECT_TRUE(loadBindingsFile((dir / "config.json").string(), true));
-    Input::setKey("L", true);
-    EXPECT_EQ(Input::getAxisRaw("Horizontal"), 1.0f);
-    { std::ofstream(dir / "config.json") << "{broken"; }
+    EXPECT_EQ(Input::getAxisRaw("Fire1"), 1.0f);
+    EXPECT_EQ(Input::action("jump")->buttons, (std::vector<std::string>{"a"}));
     Log::clear();
-    EXPECT_FALSE(loadBindingsFile((dir / "config.json").string(), true));
-    EXPECT_TRUE(Log::contains("using the default controls"));
-    EXPECT_FALSE(loadBindingsFile((dir / "absent.json").string(), true));
-    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(loadBindingsFile("/nonexistent/bindings.json"));
 }
 
 TEST_F(InputTest, SdlEventsFeedKeysAndFingers) {

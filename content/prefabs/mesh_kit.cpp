@@ -1,0 +1,112 @@
+#include "content/prefabs/mesh_kit.h"
+
+#include "engine/render/mesh_renderer.h"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include <cmath>
+
+using namespace engine;
+
+namespace kit {
+
+void MeshKit::add(PrimitiveType type, const glm::mat4& m) {
+    const Mesh& from = *Mesh::primitive(type);
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(m)));
+    const auto base = static_cast<std::uint32_t>(mesh_->vertices.size());
+    for (const Vertex& v : from.vertices) {
+        glm::vec3 n = normalMat * v.normal;
+        if (glm::dot(n, n) > 0.0f) n = glm::normalize(n);
+        mesh_->vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), n, v.uv});
+    }
+    for (std::uint32_t i : from.indices)
+        mesh_->indices.push_back(base + i);
+    mesh_->changed();
+}
+
+void MeshKit::add(PrimitiveType type, glm::vec3 at, glm::vec3 scale, glm::vec3 eulerDeg) {
+    // The engine's transforms turn about z, then x, then y (local euler order).
+    const glm::vec3 r = glm::radians(eulerDeg);
+    const glm::mat4 rot = glm::eulerAngleYXZ(r.y, r.x, r.z);
+    add(type, glm::translate(glm::mat4(1.0f), at) * rot * glm::scale(glm::mat4(1.0f), scale));
+}
+
+void MeshKit::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+    const glm::vec3 n = glm::normalize(glm::cross(b - a, d - a));
+    quad(a, b, c, d, n, n, n, n);
+}
+
+void MeshKit::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 na, glm::vec3 nb,
+                   glm::vec3 nc, glm::vec3 nd) {
+    const auto base = static_cast<std::uint32_t>(mesh_->vertices.size());
+    mesh_->vertices.push_back({a, na, {0, 0}});
+    mesh_->vertices.push_back({b, nb, {1, 0}});
+    mesh_->vertices.push_back({c, nc, {1, 1}});
+    mesh_->vertices.push_back({d, nd, {0, 1}});
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        mesh_->indices.push_back(base + i);
+    mesh_->changed();
+}
+
+void MeshKit::limb(glm::vec3 a, glm::vec3 b, float ra, float rb, int segments) {
+    // A surface of revolution about the bone: a half sphere at each end joined by a cone.
+    const glm::vec3 axis = b - a;
+    const float len = glm::length(axis);
+    if (len < 1e-5f) return;
+    const glm::vec3 y = axis / len;
+    const glm::vec3 helper = std::fabs(y.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    const glm::vec3 x = glm::normalize(glm::cross(helper, y));
+    const glm::vec3 z = glm::cross(x, y);
+    struct Ring {
+        float radius, along;
+        glm::vec2 normal; // (outward, along)
+    };
+    std::vector<Ring> rings;
+    const int caps = 4;
+    for (int i = 0; i <= caps; ++i) {
+        const float phi = glm::half_pi<float>() * (float(i) / float(caps) - 1.0f);
+        rings.push_back({ra * std::cos(phi), ra * std::sin(phi), {std::cos(phi), std::sin(phi)}});
+    }
+    for (int i = 0; i <= caps; ++i) {
+        const float phi = glm::half_pi<float>() * float(i) / float(caps);
+        rings.push_back({rb * std::cos(phi), len + rb * std::sin(phi), {std::cos(phi), std::sin(phi)}});
+    }
+    const auto base = static_cast<std::uint32_t>(mesh_->vertices.size());
+    for (const Ring& ring : rings)
+        for (int s = 0; s <= segments; ++s) {
+            const float t = glm::two_pi<float>() * float(s) / float(segments);
+            const glm::vec3 out = x * std::cos(t) + z * std::sin(t);
+            const glm::vec3 n = glm::normalize(out * ring.normal.x + y * ring.normal.y);
+            mesh_->vertices.push_back(
+                {a + out * ring.radius + y * ring.along, n, {float(s) / float(segments), 0}});
+        }
+    const auto stride = static_cast<std::uint32_t>(segments + 1);
+    for (std::uint32_t r = 0; r + 1 < rings.size(); ++r)
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
+            const std::uint32_t i = base + r * stride + s, j = i + 1, k = i + stride, l = k + 1;
+            mesh_->indices.insert(mesh_->indices.end(), {i, k, j, j, k, l});
+        }
+    mesh_->changed();
+}
+
+GameObject* MeshKit::place(Transform& parent, const std::string& name, const Material& material,
+                           bool castShadows) {
+    if (empty()) return nullptr;
+    GameObject& go = createObject(name, &parent);
+    go.layer = parent.gameObject().layer;
+    auto& r = go.addComponent<MeshRenderer>(mesh_, material);
+    r.castShadows = castShadows;
+    return &go;
+}
+
+Material patterned(glm::vec4 colour, Pattern pattern, glm::vec4 patternColour, float scale) {
+    Material m = Material::lit(colour);
+    m.pattern = pattern;
+    m.patternColor = patternColour;
+    m.patternScale = scale;
+    return m;
+}
+
+} // namespace kit
