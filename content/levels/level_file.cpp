@@ -227,11 +227,20 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
                      "more than " + std::to_string(kMaxCoins) + " coins in one level");
         }
         if (!ground) fail(where, "objects", "needs at least one ground piece");
-        bool startOnGround = false;
-        for (const Piece& p : level.pieces)
-            if (p.kind == Piece::Kind::Ground && p.from <= level.start.x && p.to >= level.start.x)
-                startOnGround = true;
-        if (!startOnGround) fail(where, "start", "is not over a ground piece");
+        auto overGround = [&level](float x) {
+            for (const Piece& p : level.pieces)
+                if (p.kind == Piece::Kind::Ground && p.from <= x && p.to >= x) return true;
+            return false;
+        };
+        if (!overGround(level.start.x)) fail(where, "start", "is not over a ground piece");
+        // A rival whose line lies off the course rides off the end and can never win.
+        for (std::size_t i = 0; i < level.pieces.size(); ++i) {
+            const Piece& p = level.pieces[i];
+            if (p.kind != Piece::Kind::Prop || p.propType != "opponent" || !p.fields.contains("finish"))
+                continue;
+            if (!overGround(p.fields["finish"].get<float>()))
+                fail(describe((*objs)[i], i), "finish", "is not over a ground piece");
+        }
         return level;
     } catch (const Bad& bad) {
         error = file + ": " + bad.what;

@@ -53,6 +53,8 @@ Lab::Lab(Engine& engine, Tuning tuning, TrackSpec track, int bikeIndex, glm::vec
     auto* c = bike_->getComponent<Motorcycle_Controller>();
     c->speed = tuning.speed;
     c->acceleration = tuning.acceleration;
+    c->inAirRotationSpeed = tuning.inAirRotation;
+    c->wheelieStrength = tuning.wheelie;
     BodyTrigger::finish = false;
 }
 

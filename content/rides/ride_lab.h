@@ -11,7 +11,9 @@ namespace ridelab {
 struct Tuning {
     float speed = 30.0f;
     float acceleration = 1.0f;
-    int bike = 0; // template index
+    int bike = 0;                // template index
+    float inAirRotation = 15.0f; // the air spin and wheelie stats (fresh-save values)
+    float wheelie = 30.0f;
 };
 
 // Flat ground from x = -20 to 600 (top at y = 0), and optionally a kicker whose base is at

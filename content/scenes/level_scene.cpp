@@ -112,7 +112,6 @@ void build(Scene&, const ScenePrepared& data) {
 
     GameObject& managerObj = createObject("GameManager");
     auto& gm = managerObj.addComponent<GameManager2>();
-    gm.BGMusic = &music;
     for (int i = 0; i < prefab::kBikeCount; ++i) {
         GameObject& bike = prefab::bikeTemplate(i);
         // Coins are collected by the bike's frame.

@@ -166,25 +166,29 @@ Text& walletChip(Transform& parent, glm::vec2 anchor, glm::vec2 pos) {
 void completePanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator,
                    const Ref<GameManager2>& g) {
     Panel p = modalPanel("CompletePanel", canvas, {660, 640}, false);
-    gm.completePanel = p.anim;
+    auto& results = gm.gameObject().addComponent<ResultsPanel>();
+    gm.completeResults = &results;
+    results.panel = p.anim;
+    results.hasBonus = true;
+    results.paysOnLeave = true;
     animator.completePanel = p.anim;
     Transform& c = *p.card;
     labelAt("Title", c, {0.5f, 1.0f}, {0, -50}, {600, 60}, "LEVEL COMPLETE", 44.0f, true, colours::gold)
         .effect = Text::Effect::Outline;
     auto& words =
         labelAt("Greeting", c, {0.5f, 1.0f}, {0, -118}, {600, 72}, "", 24.0f, false, colours::white);
-    gm.exppressionWords = &words;
+    results.greeting = &words;
     auto& tries = labelAt("TriesCaption", c, {0.5f, 1.0f}, {-26, -170}, {260, 30}, "Failed before:", 20.0f,
                           false, colours::soft);
     tries.alignment = Text::HAlign::Right;
     auto& triesValue = labelAt("Tries", c, {0.5f, 1.0f}, {144, -170}, {60, 30}, "0", 22.0f, true);
     triesValue.alignment = Text::HAlign::Left;
-    gm.triedTimeIndicator = &triesValue;
-    gm.collectedCoinsCompletePanel = &figureRow(c, -218, "Coins collected");
-    gm.inAirTimerCoins = &figureRow(c, -270, "Air time");
-    gm.flipsCoins = &figureRow(c, -322, "Flips");
-    gm.levelTriedCoins = &figureRow(c, -374, "Tries bonus");
-    gm.totalCoins = &figureRow(c, -436, "Total", true, true);
+    results.tries = &triesValue;
+    results.coins = &figureRow(c, -218, "Coins collected");
+    results.airTime = &figureRow(c, -270, "Air time");
+    results.flips = &figureRow(c, -322, "Flips");
+    results.bonus = &figureRow(c, -374, "Tries bonus");
+    results.total = &figureRow(c, -436, "Total", true, true);
 
     Button& claim = button(
         "Claim", c, {0.5f, 0.0f}, {-140, 122}, {250, 64}, "CLAIM", colours::green,
@@ -192,14 +196,14 @@ void completePanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator
             if (g) g->ClaimReward();
         },
         Icon::Check);
-    gm.claimButton = buttonAnim(claim, true);
+    results.claimButton = buttonAnim(claim, true);
     Button& dbl = button(
         "Double", c, {0.5f, 0.0f}, {140, 122}, {250, 64}, "x2 VIDEO", colours::orange,
         [g] {
             if (g) g->ShowRewarded("DoubleComplete");
         },
         Icon::Play);
-    gm.doubleButton = buttonAnim(dbl, false);
+    results.doubleButton = buttonAnim(dbl, false);
     button(
         "Menu", c, {0.5f, 0.0f}, {-190, 48}, {170, 54}, "MENU", colours::grey,
         [g] {
@@ -222,20 +226,22 @@ void completePanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator
 
 void failPanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator, const Ref<GameManager2>& g) {
     Panel p = modalPanel("FailPanel", canvas, {660, 600}, false);
-    gm.failPanel = p.anim;
+    auto& results = gm.gameObject().addComponent<ResultsPanel>();
+    gm.failResults = &results;
+    results.panel = p.anim;
     animator.failPanel = p.anim;
     // Its own wallet chip sits exactly over the screen's one.
-    gm.upperBarCoinsFailPanel = &walletChip(p.root->transform(), {1.0f, 1.0f}, {-120, -40});
+    results.wallet = &walletChip(p.root->transform(), {1.0f, 1.0f}, {-120, -40});
     Transform& c = *p.card;
     labelAt("Title", c, {0.5f, 1.0f}, {0, -50}, {600, 60}, "CRASHED!", 44.0f, true, colours::red).effect =
         Text::Effect::Outline;
-    gm.exppressionWordsFail = &labelAt("Greeting", c, {0.5f, 1.0f}, {0, -120}, {600, 72}, "", 24.0f, false);
-    gm.collectedCoinFailPanel = &figureRow(c, -196, "Coins collected");
-    gm.inAirTimerCoinsFailPanel = &figureRow(c, -248, "Air time");
-    gm.flipsCoinsFailPanel = &figureRow(c, -300, "Flips");
-    gm.totalCoinsFailPanel = &figureRow(c, -362, "Total", true, true);
+    results.greeting = &labelAt("Greeting", c, {0.5f, 1.0f}, {0, -120}, {600, 72}, "", 24.0f, false);
+    results.coins = &figureRow(c, -196, "Coins collected");
+    results.airTime = &figureRow(c, -248, "Air time");
+    results.flips = &figureRow(c, -300, "Flips");
+    results.total = &figureRow(c, -362, "Total", true, true);
 
-    button(
+    Button& claim = button(
         "Claim", c, {0.5f, 0.0f}, {-140, 122}, {250, 64}, "CLAIM", colours::green,
         [g] {
             if (g) g->FailPanelClaimReward();
@@ -247,7 +253,8 @@ void failPanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator, co
             if (g) g->ShowRewarded("DoubleFail");
         },
         Icon::Play);
-    gm.doubleButtonFail = buttonAnim(dbl, false);
+    results.claimButton = buttonAnim(claim, false);
+    results.doubleButton = buttonAnim(dbl, false);
     button(
         "Menu", c, {0.5f, 0.0f}, {-190, 48}, {170, 54}, "MENU", colours::grey,
         [g] {
@@ -377,6 +384,7 @@ void build(GameManager2& gm, UIAnimatorGame& animator) {
     controls(canvas, animator);
     completePanel(gm, canvas, animator, g);
     gm.upperBarCoins = &walletChip(canvas, {1.0f, 1.0f}, {-120, -40});
+    gm.completeResults->wallet = gm.upperBarCoins;
     failPanel(gm, canvas, animator, g);
     pausePanel(gm, canvas, animator, g);
     helpPanel(gm, canvas, animator);

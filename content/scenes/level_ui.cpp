@@ -1,5 +1,7 @@
 #include "content/scenes/level_ui.h"
 
+#include "game/level/game_audio_manager.h"
+
 #include "engine/ui/ui_group.h"
 
 using namespace engine;
@@ -82,6 +84,10 @@ Button& button(const std::string& name, Transform& parent, glm::vec2 anchor, glm
     }
     auto& b = go.addComponent<Button>();
     b.targetGraphic = &img;
+    // In a level every button clicks with the level's own effects source.
+    b.onClick.addListener([] {
+        if (Game_AudioManager::Instance) Game_AudioManager::Instance->ButtonPressSoundEffects();
+    });
     b.onClick.addListener(std::move(onClick));
     return b;
 }

@@ -1,5 +1,7 @@
 #include "game/ads/ads_controller.h"
 
+#include "game/ads/gameplay_reward_checker.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/ads/ads_starter.h"
@@ -65,6 +67,9 @@ void AdsController::ShowOrvexRewardedVideo() {
 }
 
 void AdsController::HandleShowResult(platform::ShowResult result) {
+    // The in-level offer pays what it showed, if its video was the one watched to the end.
+    if (GamePlayRewardChecker::Instance)
+        GamePlayRewardChecker::Instance->VideoEnded(result == platform::ShowResult::Finished);
     switch (result) {
     case platform::ShowResult::Failed:
         engine::Log::error("Video failed to show");
@@ -73,7 +78,7 @@ void AdsController::HandleShowResult(platform::ShowResult result) {
         engine::Log::warning("The player skipped the video - DO NOT REWARD!");
         break;
     case platform::ShowResult::Finished:
-        break; // the in-level offer pays nothing here
+        break;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "platform/analytics.h"
 #include "platform/pref_store.h"
 
+#include <algorithm>
+
 void DozenVideoManager::onCreate() {
     Instance = this;
 }
@@ -13,6 +15,12 @@ void DozenVideoManager::onCreate() {
 void DozenVideoManager::onStart() {
     watchedVideos = platform::PrefStore::getInt(SaveKeys::WatchedVideos);
     ActivateButton();
+    // A closed offer stays closed on every later menu load.
+    if (isClosed()) OfferPanels::hideGiftButton();
+}
+
+bool DozenVideoManager::isClosed() const {
+    return platform::PrefStore::getInt(SaveKeys::Offer) == 1 || watchedVideos >= 12;
 }
 
 void DozenVideoManager::ActivateButton() {
@@ -29,19 +37,20 @@ void DozenVideoManager::UpdateVideos() {
 }
 
 void DozenVideoManager::DozenReward() {
-    if (watchedVideos < 0 || watchedVideos >= 12) return;
+    if (watchedVideos < 0 || watchedVideos >= 12 || isClosed()) return;
     const Step& step = steps[watchedVideos];
-    if (watchedVideos == 11) {
-        // The last step does not advance the count: the offer closes instead.
+    const bool last = watchedVideos == 11;
+    // The count moves on before paying, so the twelfth gift is paid once and then the offer
+    // is over.
+    UpdateVideos();
+    if (step.coins > 0) {
         RewardEffects::addCoins(step.coins);
-        OfferIsClosed();
     } else {
-        UpdateVideos();
-        if (step.coins > 0)
-            RewardEffects::addCoins(step.coins);
-        else
-            platform::PrefStore::setInt(SaveKeys::ModeLock, step.modeLock);
+        // A mode gift never takes back a mode unlocked some other way.
+        const int stored = platform::PrefStore::getInt(SaveKeys::ModeLock);
+        platform::PrefStore::setInt(SaveKeys::ModeLock, std::max(stored, step.modeLock));
     }
+    if (last) OfferIsClosed();
     platform::Analytics::customEvent(step.event);
 }
 

@@ -32,4 +32,6 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    // The twelve-video offer is over (its last gift was paid).
+    bool isClosed() const;
 };

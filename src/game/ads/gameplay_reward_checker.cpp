@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "game/ads/ads_controller.h"
 #include "game/ads/ads_starter.h"
+#include "game/ads/reward_effects.h"
 #include "platform/ad_network_b/ad_network_b.h"
 
 namespace {
@@ -29,6 +30,7 @@ engine::Routine GamePlayRewardChecker::CheckIfRewardedIsReady() {
     engine::Log::debug("true");
     co_await engine::wait::seconds(offerDelay);
     engine::Log::debug("waitEnded");
+    offered_ = true;
     if (rewardPanel) rewardPanel->setActive(true);
     if (rewardSplash) {
         rewardSplash->gameObject().setActive(true);
@@ -37,6 +39,7 @@ engine::Routine GamePlayRewardChecker::CheckIfRewardedIsReady() {
     startRoutine(CountTo(0, rewardAmount, rewardValue));
     co_await engine::wait::seconds(double(engine::Random::range(shownMin, shownMax + 1)));
     Deactivaor();
+    offered_ = false; // a video already started may still finish and pay
 }
 
 engine::Routine GamePlayRewardChecker::CountTo(int startValue, int target,
@@ -53,7 +56,19 @@ engine::Routine GamePlayRewardChecker::CountTo(int startValue, int target,
 }
 
 void GamePlayRewardChecker::Rewarded() {
+    // Only the offer on screen, and only until it has paid.
+    if (!offered_ || paid_) return;
+    watching_ = true;
     if (AdsController::Instance) AdsController::Instance->ShowOrvexRewardedVideo();
+}
+
+void GamePlayRewardChecker::VideoEnded(bool finished) {
+    const bool ours = watching_;
+    watching_ = false;
+    if (!ours || !finished || paid_) return;
+    paid_ = true;
+    RewardEffects::addCoins(rewardAmount);
+    Deactivaor();
 }
 
 void GamePlayRewardChecker::Deactivaor() {

@@ -1,7 +1,8 @@
 #pragma once
 // The in-level offer: once the second network has a rewarded video ready, and 20 s after
 // that, a small panel pops up with a splash and an amount counting up from 0; tapping it
-// plays the video; 10 to 14 s later it goes away. One offer per load of the level scene.
+// plays the video, and a video watched to the end pays the amount shown (once); 10 to 14 s
+// later it goes away. One offer per load of the level scene.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -27,6 +28,12 @@ public:
     engine::Routine CountTo(int startValue, int target, engine::Ref<engine::Text> valueIndicator);
     void Rewarded();
     void Deactivaor();
+    // The second network's rewarded video has ended: watched to the end, a video started
+    // from this offer pays `rewardAmount` once; skipped or failed, it pays nothing.
+    void VideoEnded(bool finished);
 
     void onStart() override;
+
+private:
+    bool offered_ = false, watching_ = false, paid_ = false;
 };

@@ -2,12 +2,21 @@
 
 #include "engine/physics/collider.h"
 #include "game/bike/motorcycle_controller.h"
+#include "game/progress/save_keys.h"
 #include "platform/pref_store.h"
 
 using namespace engine;
 
 void Checkpoint::onStart() {
     audioSource = gameObject().getComponent<AudioSource>();
+    // The bike being ridden comes back: the template named by the stored choice, with the
+    // stored index as the fallback of a scene that stores no name.
+    const std::string ridden = platform::PrefStore::getString(SaveKeys::PlayerCar);
+    for (const auto& b : motorcyclePrefab)
+        if (b && !ridden.empty() && b->name == ridden) {
+            moto = b;
+            return;
+        }
     const int index = platform::PrefStore::getInt("Bike");
     // A stored index outside the list falls back to the first bike rather than nothing.
     if (index >= 0 && index < static_cast<int>(motorcyclePrefab.size()))

@@ -1,11 +1,13 @@
 #include "game/bike/motorcycle_controller.h"
 
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "game/bike/bike_cameras.h"
 #include "game/bike/checkpoint.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace engine;
 
@@ -83,12 +85,10 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::readAxes(
     // inputs, so a rebind moves them like any other.
     accelerate = v > 0.0f;
     brake = v < 0.0f;
-    if (Input::getAxisRaw("Fire1") > 0.0f) {
-        jump = true;
-    } else if (jumpDuration == 0.0f) {
-        jumpDuration = 2.0f;
-        jump = false;
-    }
+    // One jump per press: holding the key does not jump again.
+    const bool fire = Input::getAxisRaw("Fire1") > 0.0f;
+    if (fire && !fireHeld_) jumpPressed_ = true;
+    fireHeld_ = fire;
 }
 
 template <class Self, class J> void MotorcycleControllerBase<Self, J>::readTilt() {
@@ -104,19 +104,45 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::readTilt(
     }
 }
 
+// The flips counted in the physics steps, handed out as a one-frame pulse each: whichever
+// reader runs in a frame sees every flip exactly once, at any frame rate.
 template <class Self, class J> void MotorcycleControllerBase<Self, J>::detectFlip() {
-    flipDone = false;
+    flipDone = flipsPending_ > 0;
+    if (flipDone) --flipsPending_;
+}
+
+// Whole turns of the frame in the air, from the frame's pitch in every physics step, so no
+// frame rate can step over a turn and no wobble counts one twice. The count starts again on
+// every touch of the ground.
+template <class Self, class J> void MotorcycleControllerBase<Self, J>::countAirTurn(float) {
     if (!body) return;
-    const float z = body->transform().eulerAngles().z;
-    if (z > 210.0f && z < 220.0f) flip = true;
-    if (z > 320.0f && flip) {
-        flipDone = true;
-        flip = false;
+    const glm::vec3 nose = body->transform().right();
+    const float pitch = glm::degrees(std::atan2(nose.y, nose.x));
+    if (!pitchKnown_) lastPitch_ = pitch;
+    pitchKnown_ = true;
+    float turned = pitch - lastPitch_;
+    if (turned > 180.0f) turned -= 360.0f;
+    if (turned <= -180.0f) turned += 360.0f;
+    lastPitch_ = pitch;
+    if (onGround) {
+        airTurn_ = 0.0f;
+        return;
     }
-    if (z < 30.0f && flip) {
-        flipDone = true;
-        flip = false;
+    airTurn_ += turned;
+    // Past upside down and back within kUprightDegrees of level: one whole turn (a take-off
+    // from a ramp starts it tilted, so the turn itself may be a little short of 360).
+    if (std::fabs(airTurn_) >= 180.0f && std::fabs(pitch) <= kUprightDegrees) {
+        ++flipsPending_;
+        airTurn_ -= airTurn_ > 0.0f ? 360.0f : -360.0f;
     }
+}
+
+template <class Self, class J> float MotorcycleControllerBase<Self, J>::airSpinFactor() const {
+    return std::clamp(std::pow(std::max(inAirRotationSpeed, 0.0f) / kBaseInAirRotation, 0.25f), 0.5f, 2.0f);
+}
+
+template <class Self, class J> float MotorcycleControllerBase<Self, J>::wheelieFactor() const {
+    return std::clamp(std::sqrt(std::max(wheelieStrength, 0.0f) / kBaseWheelieStrength), 0.5f, 2.0f);
 }
 
 template <class Self, class J> void MotorcycleControllerBase<Self, J>::carryOutCrash() {
@@ -130,17 +156,18 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::carryOutC
             if (rb) rb->setConstraints(RigidbodyConstraints::None);
     isControllable = false;
     crashed = true;
+    flipsPending_ = 0;
+    pushSteps_ = 0;
 }
 
 template <class Self, class J> void MotorcycleControllerBase<Self, J>::onUpdate() {
     const float dt = Time::deltaTime();
+    detectFlip();
     if (isControllable) {
         if (!forMobile)
             readAxes();
         else
             readTilt();
-
-        detectFlip();
 
         if (leftORright && hips) {
             const glm::vec3 current = hips->targetPosition();
@@ -163,17 +190,30 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::onUpdate(
     pitch = std::clamp(pitch - 2.0f * dt, 0.5f, 1.8f);
     if (SceneManager::activeIndex() == kLevelScene && audioSource) audioSource->setPitch(pitch);
 
+    readRestartInputs();
+}
+
+// While the bike lies crashed: R (or two fingers) rides the same level again; C (or one
+// finger) brings the ridden bike back at the last checkpoint reached, if there is one.
+template <class Self, class J> void MotorcycleControllerBase<Self, J>::readRestartInputs() {
+    if (!crashed) return;
     const auto& touches = Input::touches();
     const bool firstTouchIsZero = !touches.empty() && touches[0].fingerId == 0;
-    if ((Input::getActionDown("restart") || (touches.size() >= 2 && firstTouchIsZero)) && crashed) {
+    if (Input::getActionDown("restart") || (touches.size() >= 2 && firstTouchIsZero)) {
         score = 0;
-        SceneManager::loadScene("scene2");
+        if (SceneManager::activeIndex() == kLevelScene)
+            SceneManager::loadScene(kLevelScene); // the level keeps its choice of level and bike
+        else
+            SceneManager::loadScene("scene2");
+        return;
     }
-    if (Checkpoint::lastPoint) {
-        if ((Input::getActionDown("checkpoint") || firstTouchIsZero) && crashed) {
-            Checkpoint::Reset();
-            destroy(transform().root()->gameObject());
-        }
+    if (Checkpoint::lastPoint && (Input::getActionDown("checkpoint") || firstTouchIsZero)) {
+        Checkpoint::Reset();
+        Log::info("Respawned at the last checkpoint");
+        // Only the crashed bike goes; the crash is over with it.
+        crash = false;
+        crashed = false;
+        destroy(gameObject());
     }
 }
 
@@ -185,12 +225,21 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::probeGrou
         onGround = false;
         inAir = true;
     } else if (hit.collider && hit.collider->gameObject().compareTag("Ground")) {
-        jump = false;
+        if (pushSteps_ == 0) jump = false; // landed (not still pushing off)
         onGround = true;
+        inAir = false;
     } else {
         onGround = false;
         inAir = false;
     }
+    // A wheelie: the rear wheel on the ground below it, the front one clear of it.
+    auto touches = [](const Rigidbody* wheel) {
+        RaycastHit h;
+        return wheel &&
+               Physics::raycast(wheel->transform().position(), {0.0f, -1.0f, 0.0f}, kProbeLength, h) &&
+               h.collider && h.collider->gameObject().compareTag("Ground");
+    };
+    oneWheeling = touches(rearWheel.get()) && frontWheel && !touches(frontWheel.get());
 }
 
 template <class Self, class J> void MotorcycleControllerBase<Self, J>::onFixedUpdate() {
@@ -221,25 +270,42 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::onFixedUp
     if (rearWheel) setFreezeRotation(*rearWheel, brake);
 
     if (body) {
+        // The air spin upgrade turns the bike faster in the air, the wheelie upgrade leans it
+        // back harder on the ground.
         if (left) {
             if (inAir)
-                body->addTorque({0.0f, 0.0f, kAirLeanBack});
+                body->addTorque({0.0f, 0.0f, kAirLeanBack * airSpinFactor()});
             else
-                body->addTorque({0.0f, 0.0f, kGroundLean}, ForceMode::Impulse);
+                body->addTorque({0.0f, 0.0f, kGroundLean * wheelieFactor()}, ForceMode::Impulse);
         } else if (right) {
             if (inAir)
-                body->addTorque({0.0f, 0.0f, kAirLeanForward});
+                body->addTorque({0.0f, 0.0f, kAirLeanForward * airSpinFactor()});
             else
                 body->addTorque({0.0f, 0.0f, -kGroundLean}, ForceMode::Impulse);
         }
     }
 
-    if (jump) {
+    // A press jumps from the ground once the timer is full; the push-off lasts a few steps
+    // while the rear wheel still finds the ground, and the timer then runs down and refills.
+    if (jumpPressed_) {
+        jumpPressed_ = false;
+        if (onGround && jumpDuration >= kJumpCooldown) {
+            jump = true;
+            pushSteps_ = kJumpPushSteps;
+            jumpDuration -= dt;
+        }
+    }
+    if (pushSteps_ > 0) {
         if (onGround && body) body->addForce(transform().up() * kJumpImpulse, ForceMode::Impulse);
-        if (jumpDuration > 0.0f) jumpDuration -= dt;
+        --pushSteps_;
+    }
+    if (jumpDuration < kJumpCooldown) {
+        jumpDuration -= dt;
+        if (jumpDuration <= 0.0f) jumpDuration = kJumpCooldown;
     }
 
     probeGround();
+    countAirTurn(dt);
 }
 
 template class MotorcycleControllerBase<Motorcycle_Controller, HingeJoint>;

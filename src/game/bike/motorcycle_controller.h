@@ -45,7 +45,7 @@ public:
     engine::RaycastHit hit;
     bool onGround = false;
     bool inAir = false;
-    bool oneWheeling = false;
+    bool oneWheeling = false; // only the rear wheel touches the ground
     engine::Ref<engine::AudioSource> audioSource;
     float pitch = 0.0f;
     bool flip = false;
@@ -63,6 +63,23 @@ public:
     static constexpr float kGroundLean = 0.68f;
     static constexpr float kJumpImpulse = 7.0f;
     static constexpr float kProbeLength = 0.4f;
+    // A jump is the impulse given in each physics step of a short push-off while the rear
+    // wheel still finds the ground, so one press lifts both wheels off flat ground.
+    static constexpr int kJumpPushSteps = 6;
+    // The jump timer: full means ready; a jump drains it, and the next press jumps once it
+    // has run out (and refilled).
+    static constexpr float kJumpCooldown = 2.0f;
+    // A flip counts once the frame, turning in the air, has passed upside down and come back
+    // to within this many degrees of level.
+    static constexpr float kUprightDegrees = 40.0f;
+    // The tuning that the fixed lean figures were measured at (the fresh-save stats): the air
+    // spin scales the air torques by the fourth root of its ratio to these (a fully upgraded
+    // 30 turns 19 % faster and still lands its flip), the wheelie strength the ground
+    // lean-back by the square root (70 leans 53 % harder).
+    static constexpr float kBaseInAirRotation = 15.0f;
+    static constexpr float kBaseWheelieStrength = 30.0f;
+    float airSpinFactor() const;
+    float wheelieFactor() const;
 
     void onCreate() override;
     void onStart() override;
@@ -73,8 +90,18 @@ private:
     void readAxes();
     void readTilt();
     void detectFlip();
+    void countAirTurn(float dt);
     void carryOutCrash();
     void probeGround();
+    void readRestartInputs();
+
+    bool fireHeld_ = false;    // "Fire1" was held last frame: one jump per press
+    bool jumpPressed_ = false; // a press waiting for the next physics step
+    int pushSteps_ = 0;        // physics steps of push-off left
+    float airTurn_ = 0.0f;     // degrees turned in the air (nose up positive)
+    float lastPitch_ = 0.0f;
+    bool pitchKnown_ = false;
+    int flipsPending_ = 0; // whole flips counted in physics steps, pulsed one per frame
 };
 
 // The conventional "freeze rotation" switch: sets or clears all three rotation locks.

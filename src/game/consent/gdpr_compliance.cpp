@@ -3,7 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/event_system.h"
+#include "game/ads/ads_controller.h"
 #include "game/ads/ads_starter.h"
+#include "game/ads/orvex_banner_ad.h"
 #include "game/progress/save_keys.h"
 #include "platform/ad_network_b/ad_network_b.h"
 #include "platform/os.h"
@@ -23,12 +25,11 @@ void GDPRCompliance::onStart() {
 }
 
 void GDPRCompliance::FirstRun() {
-    const int privacy = platform::PrefStore::getInt(SaveKeys::Privacy);
-    if (privacy == 0)
-        startRoutine(PanelAnimatorIn(gdprPanel));
-    else if (privacy == 1)
+    // Only a stored 1 is consent; anything else (an edited or damaged save) asks again.
+    if (platform::PrefStore::getInt(SaveKeys::Privacy) == 1)
         Loading();
-    // Anything else: neither panel, and the ad networks stay off.
+    else
+        startRoutine(PanelAnimatorIn(gdprPanel));
 }
 
 void GDPRCompliance::ConsentGiven() {
@@ -39,6 +40,13 @@ void GDPRCompliance::ConsentGiven() {
 
 void GDPRCompliance::ConsentWithDrawn() {
     platform::PrefStore::setInt(SaveKeys::Privacy, 0);
+    // No banner outlives the consent it was shown under.
+    if (AdsController* ads = AdsController::Instance.get()) {
+        ads->HideSmallBanner();
+        ads->HideMediumBanner();
+        ads->HideLargeBanner();
+    }
+    if (OrvexBannerAd::Instance) OrvexBannerAd::Instance->HideOrvexBanner();
     OrvexConsentWithDrawn();
     engine::SceneManager::loadScene(0);
 }

@@ -8,20 +8,17 @@ using platform::PrefStore;
 
 void Game_AudioManager::onStart() {
     Instance = this;
-    auto applyStored = [this] {
-        if (soundsAudio) soundsAudio->volume = PrefStore::getFloat(SaveKeys::SVolume);
-        if (fxAudio) fxAudio->volume = PrefStore::getFloat(SaveKeys::FXVolume);
+    // The menu owns the volume keys; until it has stored them the first-run volumes apply,
+    // so a level played before the menu ever saved a volume is never silent by accident.
+    auto stored = [](std::string_view key, float firstRun) {
+        return PrefStore::hasKey(key) ? PrefStore::getFloat(key) : firstRun;
     };
-    applyStored();
-    const int firstRun = PrefStore::getInt(SaveKeys::FirstRun);
-    if (firstRun == 0) {
-        // Only the flag is written: the menu owns the volume keys.
-        if (soundsAudio) soundsAudio->volume = 0.5f;
-        if (fxAudio) fxAudio->volume = 1.0f;
-        PrefStore::setInt(SaveKeys::FirstRun, 1);
-    } else if (firstRun == 1) {
-        applyStored();
-    }
+    const float music = stored(SaveKeys::SVolume, kFirstRunMusicVolume);
+    const float effects = stored(SaveKeys::FXVolume, kFirstRunEffectsVolume);
+    const bool firstRun = PrefStore::getInt(SaveKeys::FirstRun) == 0;
+    if (soundsAudio) soundsAudio->volume = firstRun ? kFirstRunMusicVolume : music;
+    if (fxAudio) fxAudio->volume = firstRun ? kFirstRunEffectsVolume : effects;
+    if (firstRun) PrefStore::setInt(SaveKeys::FirstRun, 1); // only the flag: the volumes are the menu's
     if (soundsAudio) {
         soundsAudio->clip = gameMusic;
         soundsAudio->play();

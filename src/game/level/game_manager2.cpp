@@ -58,6 +58,13 @@ void GameManager2::startLevel() {
     inAirTime = 0.0f;
     wheelieTime = 0.0f;
     flips = 0;
+    // A crash of the level left behind is no crash of this one.
+    Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
+    Motorcycle_Controller2::crash = Motorcycle_Controller2::crashed = false;
+    // A doubling belongs to the panel on which its video was watched.
+    isDoubleReward = false;
+    for (auto* r : {completeResults.get(), failResults.get()})
+        if (r) r->reset();
 
     const int m = mode(), l = level();
     LevelReport& report = LevelReport::current();
@@ -116,26 +123,56 @@ void GameManager2::startLevel() {
 }
 
 template <class C> void GameManager2::poll(C& c) {
-    if (c.inAir && !c.onGround && !c.jump && !c.oneWheeling) {
+    if (&c != watched_) {
+        // A checkpoint respawn replaced the crashed bike: its pending fail is called off and
+        // the ride goes on with the new one.
+        if (watched_ && crashSeen_) callOffFail();
+        watched_ = &c;
+        activeBike = &c.gameObject();
+    }
+    // The ride's figures count only while the bike is ridden: a crash (and the bike lying
+    // crashed) or the finish stop them where they are.
+    const bool riding = C::isControllable && !C::crash && !C::crashed;
+    if (riding && c.inAir && !c.onGround && !c.jump && !c.oneWheeling) {
         inAirTime += Time::deltaTime();
         show(inAirTimeIndicator, format00(inAirTime));
     }
-    if (c.oneWheeling) {
+    if (riding && c.oneWheeling) {
         wheelieTime += Time::deltaTime();
         show(wheelieTimeIndicator, format00(wheelieTime));
     }
-    if (c.flipDone) flipUpdater();
+    if (riding && c.flipDone) flipUpdater();
+    c.flipDone = false; // read once, whichever of the two runs first in the frame
     if (BodyTrigger::finish) {
         BodyTrigger::finish = false;
         LevelReport::current().finishTime = Time::time();
         FireWorks();
     }
-    if (C::crash) playCrashSounds();
-    if (C::crashed) {
-        C::crash = false;
-        C::crashed = false;
-        invoke(&GameManager2::LevelFail, kFailDelay);
+    // One crash, one fail sequence. The crash flags stay raised while the bike lies crashed,
+    // so the restart and respawn keys work until the fail panel is up.
+    if ((C::crash || C::crashed) && !crashSeen_) {
+        crashSeen_ = true;
+        playCrashSounds();
     }
+    if (C::crashed && !failScheduled_) {
+        failScheduled_ = true;
+        failDelay_ = startRoutine(delayedFail());
+    }
+}
+
+Routine GameManager2::delayedFail() {
+    co_await wait::seconds(kFailDelay);
+    LevelFail();
+}
+
+void GameManager2::callOffFail() {
+    stopRoutine(failDelay_);
+    stopRoutine(failRoutine_);
+    failDelay_ = {};
+    failRoutine_ = {};
+    crashSeen_ = false;
+    failScheduled_ = false;
+    Time::setTimeScale(isGamePaused ? kPausedTimeScale : 1.0f);
 }
 
 void GameManager2::playCrashSounds() {
@@ -158,7 +195,8 @@ void GameManager2::onUpdate() {
         playPanel->gameObject().activeInHierarchy())
         Pause();
     if (Input::getKeyDown("Escape")) {
-        if (escapeKey) {
+        // The second press quits only while the quit panel is up; a closed panel asks again.
+        if (escapeKey && exitPanel && exitPanel->gameObject().activeSelf()) {
             Exit();
         } else {
             PanelAnimIn(exitPanel);
@@ -197,21 +235,30 @@ void GameManager2::Resume() {
     PanelAnimOut(pausePanel);
 }
 
+// Leaving the level never loses what an open complete panel shows.
+void GameManager2::settleResults() {
+    if (completeResults) completeResults->settle();
+}
+
 void GameManager2::Restart_Retry_Replay() {
+    settleResults();
     SceneManager::loadScene(SceneManager::activeIndex());
 }
 
 void GameManager2::MainLoader(bool next) {
+    settleResults();
     UIManager::isNext = next;
     SceneManager::loadScene(kMenuScene);
 }
 
 void GameManager2::ChangeBike() {
+    settleResults();
     UIManager::isBikeChanger = true;
     SceneManager::loadScene(kMenuScene);
 }
 
 void GameManager2::Exit() {
+    settleResults();
     platform::Os::quit();
 }
 

@@ -3,8 +3,10 @@
 // of the chosen mode, spawns the chosen bike at the level's "BikePOs" point and fills the
 // heads-up display. Every frame it polls the bike's controller for air time, wheelie time,
 // flips, the finish and the crash, and it owns pause, resume, restart, the way back to the
-// menu and the quit confirmation. The result operations (finish celebration, complete and
-// fail panels, claims, doublings, unlocks) live in game_manager2_results.cpp.
+// menu and the quit confirmation. How a level ends (finish celebration, crash freeze,
+// unlocks, skips) lives in game_manager2_results.cpp; the two result panels with their
+// figures, claims and doublings are ResultsPanel components, and the claim and doubling
+// operations here only pass the press on to them.
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
@@ -13,6 +15,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/level/results_panel.h"
 #include "platform/panel_anim/panel_anim.h"
 
 #include <string>
@@ -32,26 +35,16 @@ public:
     static constexpr float kPausedTimeScale = 0.0001f;
     static constexpr float kFailTimeScale = 0.00001f;
     static constexpr int kMenuScene = 1;
+    static constexpr int kMaxFailCount = 1000000; // larger stored counts are edits
 
     std::vector<engine::Ref<engine::GameObject>> Bikes;
     std::vector<engine::Ref<engine::GameObject>> default_Levels, sky_Levels, city_Levels;
     engine::Ref<engine::Slider> levelSlider;
     engine::Ref<engine::Text> inAirTimeIndicator, wheelieTimeIndicator, flipsIndicator, collectedCoins,
         levelIndicator;
-    engine::Ref<PanelAnim> doubleButtonFail;
-    engine::Ref<engine::Text> exppressionWordsFail, collectedCoinFailPanel, inAirTimerCoinsFailPanel,
-        flipsCoinsFailPanel, totalCoinsFailPanel;
-    engine::Ref<PanelAnim> failPanel;
-    engine::Ref<engine::Text> upperBarCoinsFailPanel;
-    engine::Ref<PanelAnim> doubleButton, claimButton;
-    engine::Ref<engine::Text> exppressionWords, collectedCoinsCompletePanel, inAirTimerCoins, flipsCoins,
-        levelTriedCoins, totalCoins;
-    engine::Ref<PanelAnim> completePanel;
+    engine::Ref<ResultsPanel> completeResults, failResults;
     engine::Ref<engine::Text> upperBarCoins;
-    engine::Ref<engine::Text> triedTimeIndicator;
     engine::Ref<PanelAnim> playPanel, pausePanel, exitPanel, helpPanel;
-    engine::Ref<PanelAnim> loadPanel;         // not used here
-    engine::Ref<engine::AudioSource> BGMusic; // not used here
     engine::Ref<engine::AudioSource> coinAudio;
     engine::AudioClipPtr bonesCrackSound, hitSound, oohCrowdSound;
     engine::Ref<engine::AudioSource> bonesCrackSC, hitSC, oohCrowdSC;
@@ -99,21 +92,27 @@ public:
     // Greetings by the level's fail count before this result.
     static const char* completeGreeting(int failCount);
     static const char* failGreeting(int failCount);
+    // The stored fail count of the level being played; a negative or absurd stored value
+    // (an edited save) reads as 0.
+    int failCount() const;
 
-    // Earnings of the current ride, single figures (the doubled ones are twice these).
-    struct Earnings {
-        int coins = 0, airTime = 0, flips = 0, bonus = 0;
-        int total() const { return coins + airTime + flips + bonus; }
-    };
+    using Earnings = ResultsPanel::Earnings;
+    Earnings failEarnings() const;     // the ride's figures, no tries bonus
     Earnings completeEarnings() const; // bonus: triedReward as it stands
-    Earnings failEarnings() const;     // no tries bonus
 
 private:
     void startLevel();
     template <class C> void poll(C& controller);
     void playCrashSounds();
+    void callOffFail();
+    void settleResults();
     int mode() const;
     int level() const;
-    void countUp(int from, int to, const engine::Ref<engine::Text>& text, float wait);
-    void saveWallet();
+    engine::Routine delayedFail();
+
+    // The controller watched last (a checkpoint respawn brings a new one) and the crash
+    // whose fail sequence is pending.
+    const void* watched_ = nullptr;
+    bool crashSeen_ = false, failScheduled_ = false, finished_ = false;
+    engine::RoutineHandle failDelay_, failRoutine_;
 };

@@ -1,14 +1,18 @@
-// How a level ends: the finish celebration and the complete panel, the crash and the fail
-// panel, their count-ups, claims and doublings, unlocking and skipping.
+// How a level ends: the finish celebration and the complete panel, the crash freeze and the
+// fail panel, unlocking and skipping. The panels themselves (figures, claims, doublings) are
+// ResultsPanel components; the claim and doubling operations hand the press to them.
 #include "engine/core/engine.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "game/ads/ads_controller.h"
 #include "game/ads/rewarded_video_manager.h"
+#include "game/bike/motorcycle_controller.h"
 #include "game/level/complete_performer.h"
+#include "game/level/game_audio_manager.h"
 #include "game/level/game_manager2.h"
 #include "game/level/level_report.h"
 #include "game/menu/ui_manager.h"
+#include "game/progress/coin_math.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
 #include "platform/analytics.h"
@@ -54,11 +58,18 @@ const char* GameManager2::failGreeting(int n) {
     return n >= 0 && n < int(words.size()) ? words[std::size_t(n)] : "Try Try Again!\n Till You Succeed!";
 }
 
+int GameManager2::failCount() const {
+    const int n = PrefStore::getInt(SaveKeys::FailCounter(mode(), level()));
+    return n >= 0 && n <= kMaxFailCount ? n : 0;
+}
+
 GameManager2::Earnings GameManager2::failEarnings() const {
     Earnings e;
     e.coins = coinsInNumber;
-    e.airTime = int(inAirTime) * 10; // whole seconds, truncated
-    e.flips = flips * 250;
+    // Whole seconds, truncated; a float past int's range sticks to its end.
+    const float seconds = inAirTime < 2147483520.0f ? inAirTime : 2147483520.0f;
+    e.airTime = coins::times(int(seconds), 10);
+    e.flips = coins::times(flips, 250);
     return e;
 }
 
@@ -68,22 +79,12 @@ GameManager2::Earnings GameManager2::completeEarnings() const {
     return e;
 }
 
-void GameManager2::countUp(int from, int to, const Ref<Text>& text, float wait) {
-    startRoutine(CurrencyManager::CountTo(from, to, text, wait));
-}
-
-void GameManager2::saveWallet() {
-    if (CurrencyManager* wallet = CurrencyManager::Instance()) {
-        wallet->SaveCurrencyValues();
-        wallet->GetCurrencyValue();
-    } else {
-        PrefStore::setInt(SaveKeys::Currency, CurrencyManager::currencyValue);
-    }
-}
-
 // --- Finish ---------------------------------------------------------------------------
 
 void GameManager2::FireWorks() {
+    // Bouncing over the finish line reports it again: one celebration, one panel.
+    if (finished_) return;
+    finished_ = true;
     PanelAnimOut(playPanel);
     startRoutine(ActualFireWorks());
 }
@@ -99,146 +100,93 @@ Routine GameManager2::ActualFireWorks() {
 }
 
 void GameManager2::LevelCompleted() {
-    PanelAnimIn(completePanel);
-    startRoutine(LatePanelAnimator(kClaimButtonDelay, claimButton));
+    if (completeResults) PanelAnimIn(completeResults->panel);
+    if (completeResults) startRoutine(LatePanelAnimator(kClaimButtonDelay, completeResults->claimButton));
     RewardsCalculator();
+    if (Game_AudioManager::Instance) Game_AudioManager::Instance->WinSoundEffects();
     LevelReport& r = LevelReport::current();
     r.panel = "complete";
     r.panelTime = Time::time();
-    platform::Analytics::customEvent("Level_Completed", {{"Mode", PrefStore::getInt(SaveKeys::Mode)},
-                                                         {"Level", PrefStore::getInt(SaveKeys::Level)}});
+    platform::Analytics::customEvent("Level_Completed", {{"Mode", mode()}, {"Level", level()}});
     if (AdsController::Instance) AdsController::Instance->FailPauseCompleteAds();
 }
 
 Routine GameManager2::LatePanelAnimator(float late, Ref<PanelAnim> panel) {
     co_await wait::seconds(late);
+    // A claim made meanwhile (or on leaving) is not offered again.
+    if (completeResults && completeResults->isClaimed() && panel == completeResults->claimButton) co_return;
     PanelAnimIn(panel);
 }
 
 void GameManager2::RewardsCalculator() {
-    for (auto* t :
-         {&collectedCoinsCompletePanel, &inAirTimerCoins, &flipsCoins, &levelTriedCoins, &totalCoins})
-        show(*t, "0");
     show(upperBarCoins, formatInt(CurrencyManager::currencyValue));
-
-    const int m = PrefStore::getInt(SaveKeys::Mode), l = PrefStore::getInt(SaveKeys::Level);
-    const int n = PrefStore::getInt(SaveKeys::FailCounter(m, l));
-    show(triedTimeIndicator, formatInt(n));
+    const int n = failCount();
     triedReward = triedReward / (n + 1);
-    show(exppressionWords, completeGreeting(n));
-
-    const Earnings e = completeEarnings();
-    countUp(0, e.coins, collectedCoinsCompletePanel, 0);
-    countUp(0, e.airTime, inAirTimerCoins, 1);
-    countUp(0, e.flips, flipsCoins, 2);
-    countUp(0, e.bonus, levelTriedCoins, 3);
-    countUp(0, e.total(), totalCoins, 5);
+    if (completeResults) completeResults->open(completeEarnings(), completeGreeting(n), n);
     LevelUnlock();
 }
 
 void GameManager2::LevelUnlock() {
-    const int m = PrefStore::getInt(SaveKeys::Mode), l = PrefStore::getInt(SaveKeys::Level);
+    const int m = mode(), l = level();
     const std::string passed = SaveKeys::LevelPassed(m);
-    if (l >= PrefStore::getInt(passed)) PrefStore::setInt(passed, l + 1);
+    if (l >= PrefStore::getInt(passed)) PrefStore::setInt(passed, coins::add(l, 1));
     // Both milestones count on every completion, replays included.
     if ((m == 0 && l == 10) || (m == 1 && l == 20))
-        PrefStore::setInt(SaveKeys::ModeLock, PrefStore::getInt(SaveKeys::ModeLock) + 1);
+        PrefStore::setInt(SaveKeys::ModeLock, coins::add(PrefStore::getInt(SaveKeys::ModeLock), 1));
 }
 
 void GameManager2::DoubletheReward() {
-    isDoubleReward = true;
-    const Earnings e = completeEarnings();
-    countUp(e.coins, 2 * e.coins, collectedCoinsCompletePanel, 0);
-    countUp(e.airTime, 2 * e.airTime, inAirTimerCoins, 1);
-    countUp(e.flips, 2 * e.flips, flipsCoins, 2);
-    countUp(e.bonus, 2 * e.bonus, levelTriedCoins, 3);
-    countUp(e.total(), 2 * e.total(), totalCoins, 5);
+    if (completeResults) completeResults->doubleUp();
 }
 
 void GameManager2::ClaimReward() {
-    const Earnings e = completeEarnings();
-    const int k = isDoubleReward ? 2 : 1;
-    const int w = CurrencyManager::currencyValue;
-    const float step = isDoubleReward ? 1.0f : 0.0f; // doubled figures leave one after another
-    countUp(k * e.coins, 0, collectedCoinsCompletePanel, 0);
-    countUp(k * e.airTime, 0, inAirTimerCoins, 1 * step);
-    countUp(k * e.flips, 0, flipsCoins, 2 * step);
-    countUp(k * e.bonus, 0, levelTriedCoins, 3 * step);
-    countUp(k * e.total(), 0, totalCoins, 0);
-    countUp(w, w + k * e.total(), upperBarCoins, 0);
-    CurrencyManager::currencyValue = w + k * e.total();
-    PanelAnimOut(doubleButton);
-    isDoubleReward = false;
-    saveWallet();
+    if (completeResults) completeResults->claim();
 }
 
 // --- Crash ----------------------------------------------------------------------------
 
 void GameManager2::LevelFail() {
     Time::setTimeScale(kFailTimeScale);
-    startRoutine(FailCoRoutine());
+    failRoutine_ = startRoutine(FailCoRoutine());
 }
 
 Routine GameManager2::FailCoRoutine() {
     co_await wait::realtime(kFrozenSeconds);
     Time::setTimeScale(1.0f);
-    PanelAnimIn(failPanel);
+    failDelay_ = {};
+    // From here the crash is over: the restart and respawn keys stop with the panel up.
+    Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
+    Motorcycle_Controller2::crash = Motorcycle_Controller2::crashed = false;
+    if (failResults) PanelAnimIn(failResults->panel);
     FailRewardCalculator();
-    const int m = PrefStore::getInt(SaveKeys::Mode), l = PrefStore::getInt(SaveKeys::Level);
-    const std::string key = SaveKeys::FailCounter(m, l);
-    PrefStore::setInt(key, PrefStore::getInt(key) + 1);
+    if (Game_AudioManager::Instance) Game_AudioManager::Instance->FailSoundEffects();
+    const std::string key = SaveKeys::FailCounter(mode(), level());
+    PrefStore::setInt(key, coins::add(failCount(), 1));
     LevelReport& r = LevelReport::current();
     r.panel = "fail";
     r.panelTime = Time::time();
-    platform::Analytics::customEvent("Level_Failed", {{"Mode", m}, {"Level", l}});
+    platform::Analytics::customEvent("Level_Failed", {{"Mode", mode()}, {"Level", level()}});
     if (AdsController::Instance) AdsController::Instance->FailPauseCompleteAds();
 }
 
 void GameManager2::FailRewardCalculator() {
-    for (auto* t :
-         {&collectedCoinFailPanel, &inAirTimerCoinsFailPanel, &flipsCoinsFailPanel, &totalCoinsFailPanel})
-        show(*t, "0");
-    show(upperBarCoinsFailPanel, formatInt(CurrencyManager::currencyValue));
-    const int m = PrefStore::getInt(SaveKeys::Mode), l = PrefStore::getInt(SaveKeys::Level);
-    show(exppressionWordsFail, failGreeting(PrefStore::getInt(SaveKeys::FailCounter(m, l))));
-    const Earnings e = failEarnings();
-    countUp(0, e.coins, collectedCoinFailPanel, 0);
-    countUp(0, e.airTime, inAirTimerCoinsFailPanel, 1);
-    countUp(0, e.flips, flipsCoinsFailPanel, 2);
-    countUp(0, e.total(), totalCoinsFailPanel, 3);
+    const int n = failCount();
+    if (failResults) failResults->open(failEarnings(), failGreeting(n), n);
 }
 
 void GameManager2::DoubletheRewardFail() {
-    isDoubleReward = true;
-    const Earnings e = failEarnings();
-    countUp(e.coins, 2 * e.coins, collectedCoinFailPanel, 0);
-    countUp(e.airTime, 2 * e.airTime, inAirTimerCoinsFailPanel, 1);
-    countUp(e.flips, 2 * e.flips, flipsCoinsFailPanel, 2);
-    countUp(e.total(), 2 * e.total(), totalCoinsFailPanel, 3);
+    if (failResults) failResults->doubleUp();
 }
 
 void GameManager2::FailPanelClaimReward() {
-    const Earnings e = failEarnings();
-    const int k = isDoubleReward ? 2 : 1;
-    const int w = CurrencyManager::currencyValue;
-    const float step = isDoubleReward ? 1.0f : 0.0f;
-    countUp(k * e.coins, 0, collectedCoinFailPanel, 0);
-    countUp(k * e.airTime, 0, inAirTimerCoinsFailPanel, 1 * step);
-    countUp(k * e.flips, 0, flipsCoinsFailPanel, 2 * step);
-    countUp(k * e.total(), 0, totalCoinsFailPanel, 0);
-    countUp(w, w + k * e.total(), upperBarCoinsFailPanel, 0);
-    CurrencyManager::currencyValue = w + k * e.total();
-    PanelAnimOut(doubleButtonFail);
-    isDoubleReward = false;
-    saveWallet();
+    if (failResults) failResults->claim();
 }
 
 // --- Rewarded videos ------------------------------------------------------------------
 
 void GameManager2::SkipLevel() {
-    const int m = PrefStore::getInt(SaveKeys::Mode);
-    const std::string passed = SaveKeys::LevelPassed(m);
-    PrefStore::setInt(passed, PrefStore::getInt(passed) + 1);
+    const std::string passed = SaveKeys::LevelPassed(mode());
+    PrefStore::setInt(passed, coins::add(PrefStore::getInt(passed), 1));
     UIManager::isNext = true;
     SceneManager::loadScene(kMenuScene);
     platform::Analytics::levelComplete(PrefStore::getInt(SaveKeys::Level));

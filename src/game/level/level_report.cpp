@@ -2,6 +2,7 @@
 
 #include "engine/core/report.h"
 #include "game/level/game_manager2.h"
+#include "game/progress/currency_manager.h"
 
 LevelReport& LevelReport::current() {
     static LevelReport r;
@@ -25,25 +26,30 @@ const int g_report = engine::Report::addProvider([](nlohmann::json& out) {
                      {"panel", r.panel},     {"coins", r.coins},           {"flips", r.flips},
                      {"airTime", r.airTime}, {"finishTime", r.finishTime}, {"panelTime", r.panelTime}};
     // The figures as the panel shows them at the end of the run.
-    if (GameManager2* gm = GameManager2::Instance.get()) {
-        if (r.panel == "complete")
-            j["shown"] = {
-                {"greeting", shown(gm->exppressionWords)},  {"coins", shown(gm->collectedCoinsCompletePanel)},
-                {"airTime", shown(gm->inAirTimerCoins)},    {"flips", shown(gm->flipsCoins)},
-                {"triesBonus", shown(gm->levelTriedCoins)}, {"total", shown(gm->totalCoins)},
-                {"tries", shown(gm->triedTimeIndicator)}};
-        else if (r.panel == "fail")
-            j["shown"] = {{"greeting", shown(gm->exppressionWordsFail)},
-                          {"coins", shown(gm->collectedCoinFailPanel)},
-                          {"airTime", shown(gm->inAirTimerCoinsFailPanel)},
-                          {"flips", shown(gm->flipsCoinsFailPanel)},
-                          {"total", shown(gm->totalCoinsFailPanel)}};
-        const auto e = r.panel == "fail" ? gm->failEarnings() : gm->completeEarnings();
+    const GameManager2* gm = GameManager2::Instance.get();
+    const ResultsPanel* p = !gm                     ? nullptr
+                            : r.panel == "fail"     ? gm->failResults.get()
+                            : r.panel == "complete" ? gm->completeResults.get()
+                                                    : nullptr;
+    if (p) {
+        j["shown"] = {{"greeting", shown(p->greeting)},
+                      {"coins", shown(p->coins)},
+                      {"airTime", shown(p->airTime)},
+                      {"flips", shown(p->flips)},
+                      {"total", shown(p->total)}};
+        if (p->hasBonus) {
+            j["shown"]["triesBonus"] = shown(p->bonus);
+            j["shown"]["tries"] = shown(p->tries);
+        }
+        const auto e = p->earnings();
         j["earnings"] = {{"coins", e.coins},
                          {"airTime", e.airTime},
                          {"flips", e.flips},
-                         {"triesBonus", r.panel == "fail" ? 0 : e.bonus},
+                         {"triesBonus", e.bonus},
                          {"total", e.total()}};
+        j["claimed"] = p->isClaimed();
+        j["wallet"] = CurrencyManager::currencyValue;
+        j["doubled"] = p->isDoubled();
     }
     out["level"] = j;
 });

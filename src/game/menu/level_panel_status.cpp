@@ -7,6 +7,8 @@
 #include "platform/panel_anim/panel_anim.h"
 #include "platform/pref_store.h"
 
+#include <algorithm>
+
 using namespace engine;
 using platform::PrefStore;
 
@@ -27,7 +29,10 @@ void LevelPanelStatus::PanelActivator() {
     if (m != 0)
         for (auto& b : backNextButtons)
             if (b) b->setActive(true);
-    Ref<PanelAnim> page = passed < 11 ? panel1 : passed < 20 ? panel2 : panel3;
+    // The page that holds the newest open level: with every level passed that is the
+    // mode's last level, never a page past the mode's end.
+    const int progress = std::min(passed, levelNumber);
+    Ref<PanelAnim> page = progress < 11 ? panel1 : progress < 20 ? panel2 : panel3;
     startRoutine(PanelAnimatorIn(page));
 }
 

@@ -154,5 +154,6 @@ void Garage::onStart() {
 
 void Garage::onUpdate() {
     if (!playerCar) return;
-    transform().rotateAround(playerCar->position(), {0.0f, 1.0f, 0.0f}, kDegreesPerFrame);
+    transform().rotateAround(playerCar->position(), {0.0f, 1.0f, 0.0f},
+                             kDegreesPerSecond * engine::Time::deltaTime());
 }

@@ -49,7 +49,8 @@ public:
 class Garage : public engine::Cloneable<Garage> {
 public:
     engine::Ref<engine::Transform> playerCar;
-    static constexpr float kDegreesPerFrame = 0.5f;
+    // The turntable turns by time: half a degree per frame at 60 frames per second.
+    static constexpr float kDegreesPerSecond = 30.0f;
     void onStart() override;
     void onUpdate() override;
 };

@@ -155,7 +155,9 @@ void UIManager::Exit() {
 void UIManager::onUpdate() {
     // A key being bound in the controls screen is not the back key.
     if (!Input::getKeyDown("Escape") || Input::capturing()) return;
-    if (escapeKey) {
+    // Escape asks every time; a press while the question is up is the answer.
+    PanelAnim* quit = panelNamed("QuitPanel");
+    if (escapeKey && quit && quit->gameObject().activeInHierarchy()) {
         Exit();
         return;
     }

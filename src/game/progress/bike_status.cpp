@@ -7,17 +7,33 @@
 #include "engine/ui/text.h"
 #include "game/bike/motorcycle_controller.h"
 #include "game/menu/ui_manager.h"
+#include "game/progress/coin_math.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
 #include "platform/pref_store.h"
+
+#include <cmath>
+#include <variant>
 
 using platform::PrefStore;
 
 namespace {
 
-// (current − start) ÷ step in single precision, truncated toward zero.
-int countOf(float current, float start, float step) {
-    return step == 0.0f ? 0 : static_cast<int>((current - start) / step);
+// Whole purchases from a stat: (current − start) ÷ step, rounded to the nearest whole
+// number, since single-precision sums of the step land a hair either side of it (the third
+// bike's acceleration read 6 after seven buys), and kept within 0 and the limit.
+int countOf(float current, float start, float step, int limit) {
+    if (step == 0.0f || !std::isfinite(current)) return 0;
+    const float n = std::round((current - start) / step);
+    return n <= 0.0f ? 0 : n >= float(limit) ? limit : static_cast<int>(n);
+}
+
+// A tuning key that holds a finite number of the right kind (a price: above 0).
+bool holdsNumber(std::string_view key, bool isFloat, bool isPrice = false) {
+    const auto v = PrefStore::value(key);
+    if (!v) return false;
+    if (isFloat) return std::holds_alternative<float>(*v) && std::isfinite(std::get<float>(*v));
+    return std::holds_alternative<int>(*v) && (!isPrice || std::get<int>(*v) > 0);
 }
 
 void setBar(engine::Ref<engine::Slider>& bar, float current, float cap) {
@@ -34,6 +50,14 @@ void BikeStatus::onEnable() {
     Instance = this;
     bikeController = gameObject().getComponent<Motorcycle_Controller>();
     const int n = bikeNumber;
+    // An initialised bike whose tuning keys are gone or hold no numbers starts again from
+    // its starting tuning rather than riding with zeros (or buying upgrades for nothing).
+    if (PrefStore::getInt(SaveKeys::FirstRunOf(n)) != 0 && !savedTuningIntact()) {
+        engine::Log::warning("Bike " + std::to_string(n) +
+                             ": its saved tuning is incomplete; starting tuning written again");
+        startingStats();
+        SaveNewValues();
+    }
     if (engine::SceneManager::activeIndex() != kMenuScene) {
         savedTuning_ = PrefStore::getInt(SaveKeys::FirstRunOf(n)) != 0;
         if (savedTuning_)
@@ -57,6 +81,20 @@ void BikeStatus::onEnable() {
 
 void BikeStatus::onDisable() {
     if (savedTuning_) SaveNewValues();
+}
+
+bool BikeStatus::savedTuningIntact() const {
+    const int n = bikeNumber;
+    for (const std::string& k :
+         {SaveKeys::Speed(n), SaveKeys::Acc(n), SaveKeys::InAir(n), SaveKeys::Wheel(n)})
+        if (!holdsNumber(k, true)) return false;
+    for (const std::string& k : {SaveKeys::SpeedUpgrade(n), SaveKeys::AccUpgrade(n),
+                                 SaveKeys::InAirUpgrade(n), SaveKeys::WheelUpgrade(n)})
+        if (!holdsNumber(k, false)) return false;
+    for (const std::string& k :
+         {SaveKeys::CostOfSpeed(n), SaveKeys::CostOfAcc(n), SaveKeys::CostOfAir(n), SaveKeys::CostOfWheel(n)})
+        if (!holdsNumber(k, false, true)) return false;
+    return true;
 }
 
 void BikeStatus::startingStats() {
@@ -113,7 +151,7 @@ void BikeStatus::UpgradePurchased(const std::string& whichUpgrade) {
     if (!(stat->value < stat->max) || !(stat->count < noOfMaxUpgrades)) return;
     if (CurrencyManager* wallet = CurrencyManager::Instance()) wallet->ExpenseOut(p);
     stat->count += 1;
-    stat->cost = 2 * p;
+    stat->cost = coins::times(p, 2); // doubling sticks at int's end
     stat->value += stat->step;
     if (stat->priceLabel) startRoutine(CurrencyManager::CountTo(p, stat->cost, *stat->priceLabel, 0.0f));
     invoke(&BikeStatus::ShowValues, kShowValuesDelay);
@@ -167,10 +205,12 @@ void BikeStatus::SaveNewValues() {
 }
 
 void BikeStatus::CheckUpgradedValues() {
-    speedUpgrades = countOf(speedOfBike, DefspeedOfBike, incrimnetSpeedOfBike);
-    accUpgrades = countOf(accelerationOfBike, DefaccelerationOfBike, incrimnetAccelerationOfBike);
-    inAirUpgrades = countOf(inAirRotationOfBike, DefinAirRotationOfBike, incrimnetInAirRotationOfBike);
-    wheelUpgrades = countOf(wheelieStrengthOfBike, DefwheelieStrengthOfBike, incrimnetWheelieStrengthOfBike);
+    const int k = noOfMaxUpgrades;
+    speedUpgrades = countOf(speedOfBike, DefspeedOfBike, incrimnetSpeedOfBike, k);
+    accUpgrades = countOf(accelerationOfBike, DefaccelerationOfBike, incrimnetAccelerationOfBike, k);
+    inAirUpgrades = countOf(inAirRotationOfBike, DefinAirRotationOfBike, incrimnetInAirRotationOfBike, k);
+    wheelUpgrades =
+        countOf(wheelieStrengthOfBike, DefwheelieStrengthOfBike, incrimnetWheelieStrengthOfBike, k);
 }
 
 void BikeStatus::UpdateValuesToSlider() {

@@ -58,4 +58,5 @@ private:
     // stats, and its (absent) keys are left alone rather than filled with zeros.
     bool savedTuning_ = true;
     void startingStats();
+    bool savedTuningIntact() const;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
+#include "game/progress/coin_math.h"
 #include "game/progress/save_keys.h"
 #include "platform/pref_store.h"
 
@@ -16,14 +17,6 @@ namespace {
 
 constexpr int kMenuSceneIndex = 1;
 constexpr const char* kIndicatorTag = "CurrencyIndicator";
-
-// An edited save can hold any balance; keep the arithmetic inside int instead of wrapping.
-int saturatingAdd(int a, long long b) {
-    const long long sum = a + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
 
 // (int) of a float, truncated toward zero; values past int's range (a float cannot hold
 // INT_MAX exactly) stick to its ends.
@@ -97,7 +90,7 @@ void CurrencyManager::startCountOnIndicator(int target) {
 }
 
 void CurrencyManager::ExpenseOut(int amountofExpense) {
-    const int target = saturatingAdd(currencyValue, -static_cast<long long>(amountofExpense));
+    const int target = coins::add(currencyValue, -static_cast<long long>(amountofExpense));
     startCountOnIndicator(target);
     currencyValue = target;
     SaveCurrencyValues();
@@ -106,7 +99,7 @@ void CurrencyManager::ExpenseOut(int amountofExpense) {
 }
 
 void CurrencyManager::AddUpCurrency(int amountOfCashToBeAdded) {
-    const int target = saturatingAdd(currencyValue, amountOfCashToBeAdded);
+    const int target = coins::add(currencyValue, amountOfCashToBeAdded);
     startCountOnIndicator(target);
     currencyValue = target;
     SaveCurrencyValues();
@@ -153,5 +146,5 @@ void CurrencyManager::ShowCurrencyValues() {
 }
 
 void CurrencyManager::RewardedCash(int amount) {
-    PrefStore::setInt(SaveKeys::Currency, saturatingAdd(PrefStore::getInt(SaveKeys::Currency), amount));
+    PrefStore::setInt(SaveKeys::Currency, coins::add(PrefStore::getInt(SaveKeys::Currency), amount));
 }

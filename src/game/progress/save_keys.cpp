@@ -95,10 +95,11 @@ std::vector<SaveKeyInfo> buildCatalogue() {
          "Reward the next watched rewarded video pays: SkipMain, SkipGame, Coin, DoubleComplete, DoubleFail, "
          "Car or Dozen. Kept after the grant until the next request."},
         {SaveKeys::WatchedVideos, "", T::Int, zero,
-         "Steps of the twelve-video offer already rewarded, 0 to 11."},
-        {SaveKeys::Offer, "", T::Int, zero, "1 once the twelve-video offer has closed; nothing reads it."},
+         "Steps of the twelve-video offer already rewarded, 0 to 12."},
+        {SaveKeys::Offer, "", T::Int, zero,
+         "1 once the twelve-video offer has closed; the Gifts button stays hidden."},
         {SaveKeys::Privacy, "", T::Int, zero,
-         "Consent to data collection for advertising: 0 not given, 1 given."},
+         "Consent to data collection for advertising: 1 given; anything else asks again."},
         // Sound.
         {SaveKeys::FirstRun, "", T::Int, zero, "1 once the volume defaults have been written."},
         {SaveKeys::SVolume, "", T::Float, zeroF, "Music volume 0 to 1; 0.5 on the first start."},

@@ -10,11 +10,13 @@ using platform::PrefStore;
 
 void SoundManager::onStart() {
     Instance = this;
-    if (PrefStore::getInt(SaveKeys::FirstRun) == 0) {
+    const bool firstRun = PrefStore::getInt(SaveKeys::FirstRun) == 0;
+    // A level played first sets the flag without volumes; the defaults still belong here.
+    if (firstRun || !PrefStore::hasKey(SaveKeys::SVolume))
         PrefStore::setFloat(SaveKeys::SVolume, kFirstMusicVolume);
+    if (firstRun || !PrefStore::hasKey(SaveKeys::FXVolume))
         PrefStore::setFloat(SaveKeys::FXVolume, kFirstFxVolume);
-        PrefStore::setInt(SaveKeys::FirstRun, 1);
-    }
+    if (firstRun) PrefStore::setInt(SaveKeys::FirstRun, 1);
     if (soundVolume) soundVolume->setValueWithoutNotify(PrefStore::getFloat(SaveKeys::SVolume));
     if (fxVolume) fxVolume->setValueWithoutNotify(PrefStore::getFloat(SaveKeys::FXVolume));
     if (soundsAudio && soundVolume) soundsAudio->volume = soundVolume->value();

@@ -97,7 +97,7 @@ TEST(LevelScene, RestartFromThePausePanelBeginsUnpaused) {
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
-TEST(LevelScene, TwoEscapePressesQuit) {
+TEST(LevelScene, EscapeAsksAgainAfterStayAndQuitsWhileAsking) {
     NEED_BINARY();
     const RunResult r =
         flipride("--level 0:1 --bike Moto1 --seconds 30 --log-level info --script '" FLIP_SOURCE_DIR
@@ -105,6 +105,42 @@ TEST(LevelScene, TwoEscapePressesQuit) {
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Quit requested"), std::string::npos) << r.output;
     EXPECT_LT(r.report.value("frames", 0), 30 * 60);
+}
+
+TEST(LevelScene, ResultPanelsPayWhatTheyShowOnce) {
+    NEED_BINARY();
+    // Five Claim presses on the complete panel of 0:1, then back to the menu.
+    const RunResult claim =
+        flipride("--level 0:1 --bike Moto1 --autopilot --seconds 120 --script '" FLIP_SOURCE_DIR
+                 "/tests/scenarios/results_claim_once.script'");
+    EXPECT_EQ(claim.code, 0) << claim.output;
+    EXPECT_EQ(claim.output.find("expected"), std::string::npos) << claim.output;
+
+    // A crash, then 20 s on the fail panel: the ride's figures stood still from the crash.
+    const RunResult crash = flipride("--level 0:1 --bike Moto1 --seconds 120 --script '" FLIP_SOURCE_DIR
+                                     "/tests/scenarios/results_crash_waits.script'");
+    ASSERT_EQ(crash.code, 0) << crash.output;
+    const auto& level = crash.report.at("level");
+    EXPECT_EQ(level.at("panel"), "fail");
+    EXPECT_TRUE(level.at("claimed").get<bool>());
+    const auto& e = level.at("earnings");
+    EXPECT_EQ(e.at("coins"), level.at("coins"));
+    EXPECT_EQ(e.at("airTime"), int(level.at("airTime").get<double>()) * 10);
+    EXPECT_EQ(e.at("flips"), level.at("flips").get<int>() * 250);
+    EXPECT_EQ(level.at("wallet"), e.at("total"));
+}
+
+TEST(LevelScene, CSpammedThroughACrashPastTheCheckpointKeepsTheLevelRunning) {
+    NEED_BINARY();
+    const RunResult r = flipride("--level 1:1 --bike Moto1 --seconds 80 --script '" FLIP_SOURCE_DIR
+                                 "/tests/scenarios/level_respawn_spam.script'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("expected"), std::string::npos) << r.output;
+    const auto& bike = r.report.at("bike");
+    EXPECT_TRUE(bike.at("crashed").get<bool>()) << "the ride did crash";
+    EXPECT_GT(bike.at("x").get<double>(), 115.0) << "past the checkpoint";
+    EXPECT_NEAR(bike.at("y").get<double>(), 2.09, 0.3) << "standing on the far deck";
+    EXPECT_NE(r.report.at("level").at("panel"), "fail");
 }
 
 } // namespace

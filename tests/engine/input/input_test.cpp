@@ -303,4 +303,45 @@ TEST_F(InputTest, SdlEventsFeedKeysAndFingers) {
     EXPECT_EQ(Input::touches()[1].phase, TouchPhase::Began);
 }
 
+// A controller plugged in while the game runs is listed by name and drives the actions; pulled
+// out, it goes from the list and leaves nothing held.
+TEST_F(InputTest, HotPluggedControllersAreListedByNameAndReleaseOnRemoval) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    initInputDevices();
+    auto pump = [] {
+        SDL_JoystickUpdate();
+        for (SDL_Event e; SDL_PollEvent(&e);)
+            handleInputEvent(e);
+    };
+    pump();
+    const std::size_t before = Input::controllerNames().size();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pump();
+    ASSERT_EQ(Input::controllerNames().size(), before + 1);
+    EXPECT_EQ(Input::controllerNames().back(), "Virtual Controller");
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(pad, nullptr);
+    if (before == 0) {
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, 1);
+        pump();
+        EXPECT_EQ(Input::getAxisRaw("Vertical"), 1.0f); // X throttles
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, 0);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);
+        pump();
+        EXPECT_EQ(Input::getAxisRaw("Vertical"), -1.0f); // stick down brakes
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+        pump();
+        EXPECT_TRUE(Input::getJoystickButton(0));
+    }
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    EXPECT_EQ(Input::controllerNames().size(), before);
+    if (before == 0) {
+        EXPECT_FALSE(Input::getJoystickButton(0));
+        EXPECT_EQ(Input::getAxisRaw("Vertical"), 0.0f);
+    }
+}
+
 } // namespace

@@ -117,6 +117,39 @@ TEST_F(LevelOfferTest, TappingTheOfferWithNothingToShowShowsNothing) {
     EXPECT_EQ(Log::errorCount(), 0u);
 }
 
+TEST_F(LevelOfferTest, AWatchedOfferVideoPaysTheShownAmountOnceAndASkippedOneNothing) {
+    loadAdsScene([](Scene& s) { s.createObject("Wallet").addComponent<CurrencyManager>(); });
+    startAds();
+    runFor(1.5);
+    setFrameTime(0.05);
+    auto& checker = addChecker({750});
+    frames(1);
+    const int before = CurrencyManager::currencyValue;
+    checker.Rewarded(); // no offer on screen yet
+    frames(1);
+    EXPECT_FALSE(overlay().visible);
+    ASSERT_GT(timeWhen([&] { return panel->activeSelf(); }), 0.0);
+    auto watch = [&](bool toTheEnd) {
+        checker.Rewarded();
+        frames(1);
+        if (!overlay().visible) return false;
+        if (toTheEnd) AdSim::get().watchToEnd();
+        AdSim::get().close();
+        frames(2);
+        runFor(1.5); // the next video loads
+        return true;
+    };
+    ASSERT_TRUE(watch(false)); // skipped
+    EXPECT_EQ(CurrencyManager::currencyValue, before);
+    ASSERT_TRUE(panel->activeSelf());
+    ASSERT_TRUE(watch(true));
+    EXPECT_EQ(CurrencyManager::currencyValue, before + 750);
+    EXPECT_EQ(platform::PrefStore::getInt(SaveKeys::Currency), before + 750);
+    EXPECT_FALSE(panel->activeSelf()) << "a paid offer goes away";
+    watch(true);
+    EXPECT_EQ(CurrencyManager::currencyValue, before + 750) << "once";
+}
+
 TEST_F(LevelOfferTest, OrvexRewardedWaitsForThePlacementAndPaysNothing) {
     loadAdsScene([](Scene& s) { s.createObject("Wallet").addComponent<CurrencyManager>(); });
     auto& waiter = createObject("OrvexRewarded").addComponent<OrvexRewarded>();

@@ -67,6 +67,15 @@ TEST_F(MenuRewardsTest, TheTwelfthGiftClosesTheOffer) {
     runFor(3.0);
     EXPECT_FALSE(active("GiftPanel"));
     EXPECT_TRUE(active("MainPanel"));
+    // Paid once; and the offer stays over on the next menu load.
+    grant("Dozen");
+    EXPECT_EQ(CurrencyManager::currencyValue, before + 30000);
+    ASSERT_TRUE(engine->loadScene(1));
+    runFor(3.0);
+    ASSERT_TRUE(findByPath("OpenGifts"));
+    EXPECT_FALSE(findByPath("OpenGifts")->activeSelf());
+    grant("Dozen");
+    EXPECT_EQ(CurrencyManager::currencyValue, before + 30000);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "engine/ui/button.h"
 
+#include <algorithm>
+
 namespace adstest {
 namespace {
 
@@ -190,19 +192,34 @@ TEST_F(DozenTest, NineStepsPayTheirCoinsAndOpenBothModes) {
                                         "7thVideoCompleted", "8thVideoCompleted", "9thVideoCompleted"}));
 }
 
-TEST_F(DozenTest, TheTwelfthStepPaysThirtyThousandAndClosesTheOffer) {
+TEST_F(DozenTest, TheTwelfthStepPaysThirtyThousandOnceAndClosesTheOffer) {
     DozenVideoManager::watchedVideos = 11;
     DozenVideoManager::Instance->ActivateButton();
     EXPECT_EQ(pressable(), 11);
     watchStep();
     EXPECT_EQ(coins(), 30000);
     EXPECT_EQ(platform::PrefStore::getInt(SaveKeys::Offer), 1);
-    EXPECT_EQ(DozenVideoManager::watchedVideos, 11) << "the last step does not advance the count";
+    EXPECT_EQ(DozenVideoManager::watchedVideos, 12);
+    EXPECT_EQ(platform::PrefStore::getInt(SaveKeys::WatchedVideos), 12);
+    EXPECT_EQ(pressable(), -1);
     EXPECT_EQ(platform::Analytics::events().back().name, "12thVideoCompleted");
-    // Past the end nothing happens.
-    DozenVideoManager::watchedVideos = 12;
+    // Another reward call (a late callback, a stale button) pays nothing.
+    DozenVideoManager::Instance->DozenReward();
+    // An old save that closed the offer at step 11 stays closed too.
+    DozenVideoManager::watchedVideos = 11;
     DozenVideoManager::Instance->DozenReward();
     EXPECT_EQ(coins(), 30000);
+}
+
+TEST_F(DozenTest, AModeGiftNeverLowersModeLock) {
+    for (int stored : {0, 1, 2}) {
+        SCOPED_TRACE(stored);
+        platform::PrefStore::setInt(SaveKeys::Offer, 0);
+        platform::PrefStore::setInt(SaveKeys::ModeLock, stored);
+        DozenVideoManager::watchedVideos = 3; // the step that opens the first mode
+        DozenVideoManager::Instance->DozenReward();
+        EXPECT_EQ(platform::PrefStore::getInt(SaveKeys::ModeLock), std::max(stored, 1));
+    }
 }
 
 TEST_F(DozenTest, FewerButtonsThanTheStepLeavesNonePressable) {

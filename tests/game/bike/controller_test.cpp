@@ -40,34 +40,42 @@ struct RigTest : BikeTest {
 
 struct FlipCase {
     const char* what;
-    std::vector<float> z; // the frame's pitch in successive frames, degrees
+    std::vector<float> z; // the frame's pitch in successive physics steps, degrees
     int flips;
 };
 
-TEST_F(RigTest, FlipWindow) {
+TEST_F(RigTest, FlipsAreWholeTurnsInTheAir) {
     const FlipCase cases[] = {
-        {"backward flip through the window", {0, 60, 120, 180, 215, 270, 300, 330, 10}, 1},
-        {"forward flip through the window", {0, 340, 300, 250, 215, 150, 90, 40, 20}, 1},
-        {"too fast: the window is never seen", {0, 100, 205, 225, 300, 340, 10}, 0},
-        {"tips back past 210 and falls back", {0, 90, 180, 212, 180, 90, 25}, 1},
+        {"backward flip", {0, 60, 120, 180, 215, 270, 300, 330, 10}, 1},
+        {"forward flip", {0, 340, 300, 250, 215, 150, 90, 40, 20}, 1},
+        {"a fast turn counts too", {0, 100, 200, 300, 20}, 1},
+        {"tips back past 210 and falls back", {0, 90, 180, 212, 180, 90, 25}, 0},
         {"stays upside down", {0, 90, 180, 215, 200, 190, 180}, 0},
-        {"counts once while lingering above 320", {0, 215, 330, 340, 350, 355}, 1},
+        {"counts once while lingering near level", {0, 120, 215, 330, 340, 350, 355, 340, 350}, 1},
         {"two backflips", {0, 120, 215, 330, 0, 120, 215, 330, 0}, 2},
-        {"just outside the window does not arm", {0, 209.8f, 220.2f, 330}, 0},
+        {"a wobble across level is no flip", {0, 350, 10, 340, 20, 0}, 0},
     };
     for (const auto& fc : cases) {
         SCOPED_TRACE(fc.what);
-        c->flip = false;
+        frame.transform().setEulerAngles({0, 0, 0});
+        engine->frame();
+        engine->frame();
         int counted = 0;
-        for (float z : fc.z) {
-            frame.transform().setEulerAngles({0, 0, z});
+        auto frameCounting = [&] {
             engine->frame();
             if (c->flipDone) ++counted;
+        };
+        for (float z : fc.z) {
+            frame.transform().setEulerAngles({0, 0, z});
+            // One pose per physics step: the count never depends on how frames fall.
+            const auto steps = engine->time().physicsSteps;
+            while (engine->time().physicsSteps == steps)
+                frameCounting();
         }
+        for (int i = 0; i < 3; ++i)
+            frameCounting();
         EXPECT_EQ(counted, fc.flips);
-        // The pulse lasts one frame.
-        engine->frame();
-        EXPECT_FALSE(c->flipDone);
+        EXPECT_FALSE(c->flipDone) << "the pulse lasts one frame";
     }
 }
 
@@ -121,13 +129,12 @@ TEST_F(RigTest, AxesAndButtonsSetTheInputFlags) {
         EXPECT_EQ(c->brake, k.brake);
         if (k.joystick >= 0) Input::setJoystickButton(k.joystick, false);
     }
-    // Fire1 sets the jump; jump stays set without it until the ground clears it.
+    // Fire1 off the ground jumps nothing: a jump starts from the ground.
     Input::setAxisSource("Fire1", "test", 1.0f);
     engine->frame();
-    EXPECT_TRUE(c->jump);
-    Input::setAxisSource("Fire1", "test", 0.0f);
     engine->frame();
-    EXPECT_TRUE(c->jump);
+    EXPECT_FALSE(c->jump);
+    Input::setAxisSource("Fire1", "test", 0.0f);
 }
 
 TEST_F(RigTest, TiltPathLeansOnlyInLandscapeAndNeverDrives) {
@@ -203,7 +210,7 @@ TEST_F(RideTest, EnginePitchStaysInRangeAndRestsAtHalf) {
     EXPECT_FLOAT_EQ(lab.bike().pitch, 0.5f);
 }
 
-TEST_F(RideTest, InAirStaysSetAfterLandingOnGroundUntilAnotherSurface) {
+TEST_F(RideTest, InAirClearsOnLandingAndAWheelieIsTheRearWheelAlone) {
     ridelab::Lab lab(*engine, {30, 1}, {}, 0, {0.0f, 1.5f, 0.0f});
     lab.frame();
     lab.frame();
@@ -211,12 +218,57 @@ TEST_F(RideTest, InAirStaysSetAfterLandingOnGroundUntilAnotherSurface) {
     EXPECT_FALSE(lab.bike().onGround);
     lab.run(1.5);
     EXPECT_TRUE(lab.bike().onGround);
-    EXPECT_TRUE(lab.bike().inAir);
+    EXPECT_FALSE(lab.bike().inAir) << "landing on any ground ends the air";
+    EXPECT_FALSE(lab.bike().oneWheeling) << "both wheels down";
+    // Lean back at speed: the front comes up while the rear rides on.
+    lab.setAxes(1.0f, 0.0f);
+    lab.run(3.0);
+    EXPECT_FALSE(lab.bike().oneWheeling);
+    lab.setAxes(1.0f, -1.0f);
+    EXPECT_GT(lab.runUntil(1.5, [&] { return lab.bike().oneWheeling; }), 0.0);
+    EXPECT_FALSE(lab.bike().inAir);
+    lab.setAxes(1.0f, 1.0f);
+    EXPECT_GT(lab.runUntil(1.5, [&] { return !lab.bike().oneWheeling; }), 0.0);
+    // Off a surface that is not ground: neither on the ground nor in the air.
     for (GameObject* g : findGameObjectsWithTag("Ground"))
         g->tag = "Untagged";
     lab.run(0.1);
     EXPECT_FALSE(lab.bike().onGround);
     EXPECT_FALSE(lab.bike().inAir);
+    EXPECT_FALSE(lab.bike().oneWheeling);
+}
+
+TEST_F(RideTest, AJumpPressHopsClearOncePerPressAndTheTimerRefills) {
+    ridelab::Lab lab(*engine, {30, 1});
+    lab.run(0.5);
+    auto& b = lab.bike();
+    ASSERT_TRUE(b.onGround);
+    auto hop = [&](double hold) {
+        // Held for `hold` seconds, then released; the highest both wheels got.
+        Input::setAxisSource("Fire1", "ridelab", 1.0f);
+        float highest = 0.0f;
+        const double start = lab.time();
+        while (lab.time() - start < 1.2) {
+            if (lab.time() - start >= hold) Input::setAxisSource("Fire1", "ridelab", 0.0f);
+            lab.frame();
+            highest = std::max(highest, std::min(lab.rearClearance(), lab.frontClearance()));
+        }
+        Input::setAxisSource("Fire1", "ridelab", 0.0f);
+        return highest;
+    };
+    const float tap = hop(1.0 / 60.0);
+    EXPECT_GT(tap, 0.05f) << "a tap lifts both wheels off flat ground";
+    EXPECT_LT(tap, 1.0f);
+    lab.run(1.0); // the timer refills 2 s after the jump began
+    const float held = hop(1.2);
+    EXPECT_GT(held, 0.05f);
+    EXPECT_LT(held, tap * 1.5f) << "holding the key is one jump, not a climb";
+    // Right after a jump the timer is running: a second press does not jump.
+    lab.run(0.3);
+    ASSERT_TRUE(b.onGround);
+    EXPECT_LT(hop(1.0 / 60.0), 0.05f);
+    lab.run(1.0);
+    EXPECT_GT(hop(1.0 / 60.0), 0.05f) << "once it has refilled, it jumps again";
 }
 
 TEST_F(RideTest, CrashReleasesTheRiderAndFreesTheBikeUnlessSideView) {
@@ -300,7 +352,7 @@ TEST_F(RideTest, RestartAndRespawnInputsLiveOnlyAfterTheCrashStep) {
         lab.frame();
         Input::setTouches({});
 
-        EXPECT_EQ(SceneManager::activeName() == "scene2", k.restarts);
+        EXPECT_EQ(SceneManager::activeName() == "scene2", k.restarts); // outside the level scene
         if (k.restarts) {
             EXPECT_EQ(Motorcycle_Controller::score, 0);
         }

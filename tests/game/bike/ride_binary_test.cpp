@@ -37,4 +37,25 @@ TEST(RideBinaryTest, HeadlessAutopilotRideOfScene2ReportsTheFinishAndNoCrash) {
     EXPECT_NE(std::system(bad.c_str()), 0);
 }
 
+// The stunt ride's backflip counts once at the usual frame time and at a slow one.
+TEST(RideBinaryTest, Scene2sBackflipCountsAtEveryFrameTime) {
+    const char* bin = std::getenv("FLIPRIDE_BIN");
+    if (!bin) GTEST_SKIP() << "FLIPRIDE_BIN is not set (run through ctest)";
+    for (const char* dt : {"0.0166667", "0.06"}) {
+        SCOPED_TRACE(dt);
+        const std::string dir = ::testing::TempDir() + "/flip-" + std::to_string(getpid());
+        const std::string report = dir + "-report.json";
+        const std::string cmd = std::string(bin) + " --headless --save-dir " + dir +
+                                " --scene scene2 --autopilot --autopilot-stunts --seconds 40 --dt " + dt +
+                                " --report " + report + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(report);
+        const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(r.is_discarded());
+        EXPECT_EQ(r["bike"]["flips"].get<int>(), 1);
+        EXPECT_TRUE(r["bike"]["finish"].get<bool>());
+        std::remove(report.c_str());
+    }
+}
+
 } // namespace

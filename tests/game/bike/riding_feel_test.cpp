@@ -91,6 +91,54 @@ TEST_F(BikeTest, TheOtherBikesWheelieFlipAndLandToo) {
     }
 }
 
+TEST_F(BikeTest, ABackflipCountsOnceAtEveryFrameRate) {
+    for (double dt : {1.0 / 60.0, 1.0 / 30.0, 1.0 / 16.0}) {
+        SCOPED_TRACE(dt);
+        engine.reset();
+        engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(dt));
+        ridelab::FeelFigures f;
+        ridelab::kicker(*engine, {30, 1}, true, f);
+        EXPECT_GT(f.flipCountedAt, 0.0);
+        EXPECT_EQ(f.flipsHoldingBack, 1);
+        EXPECT_TRUE(f.flipRidesOn);
+    }
+}
+
+// The air spin and wheelie upgrades: fully upgraded, the bike turns faster in the air and
+// lifts its front sooner, lands its flip and puts the front down again. (On the fresh
+// speed's short flight a faster spin needs the lean released sooner than the test rider
+// does, as on every fast tuning; it still comes down on its wheels.)
+TEST_F(BikeTest, AirSpinAndWheelieUpgradesChangeTheRide) {
+    const struct {
+        const char* what;
+        ridelab::Tuning fresh, upgraded;
+        bool ridesOn;
+    } cases[] = {
+        {"fresh speed", {30, 1, 0, 15, 30}, {30, 1, 0, 30, 70}, false},
+        {"half speed", {46, 1.5f, 0, 15, 30}, {46, 1.5f, 0, 30, 70}, true},
+        {"full speed", {70, 2, 0, 15, 30}, {70, 2, 0, 30, 70}, true},
+        {"Moto3 half speed", {46, 1.5f, 2, 15, 30}, {46, 1.5f, 2, 30, 70}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ridelab::FeelFigures fresh, upgraded;
+        ridelab::kicker(*engine, c.fresh, true, fresh);
+        ridelab::kicker(*engine, c.upgraded, true, upgraded);
+        EXPECT_GT(upgraded.flipCountedAt, 0.0);
+        EXPECT_LT(upgraded.flipCountedAt, fresh.flipCountedAt - 0.04) << "the air spin turns it faster";
+        EXPECT_GT(upgraded.flipLandedAt, upgraded.flipCountedAt);
+        if (c.ridesOn) {
+            EXPECT_TRUE(upgraded.flipRidesOn);
+        }
+        ridelab::wheelie(*engine, c.fresh, fresh);
+        ridelab::wheelie(*engine, c.upgraded, upgraded);
+        EXPECT_GT(upgraded.wheelieLift, 0.0);
+        EXPECT_LT(upgraded.wheelieLift, fresh.wheelieLift) << "the wheelie leans it back harder";
+        EXPECT_GT(upgraded.wheelieDown, 0.0);
+        EXPECT_LT(upgraded.wheelieDown, 1.0);
+    }
+}
+
 TEST_F(BikeTest, EveryBikeRidesAndTheyDiffer) {
     float masses[3];
     for (int i = 0; i < 3; ++i) {

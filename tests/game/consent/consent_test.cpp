@@ -138,14 +138,17 @@ TEST_F(ConsentTest, WithdrawingSendsFalseAndAsksAgainThenAgreeingRequestsAdsAgai
     EXPECT_EQ(findObjectsOfType<AdsStarter>().size(), 1u);
 }
 
-TEST_F(ConsentTest, AnyOtherStoredAnswerShowsNeitherPanelAndStartsNothing) {
-    PrefStore::setInt(SaveKeys::Privacy, 3);
-    startFirstScene();
-    runFor(3.0);
-    EXPECT_FALSE(active("GDPRPanel"));
-    EXPECT_FALSE(active("MainPanel"));
-    EXPECT_FALSE(AdNetworkA::initialized());
-    EXPECT_TRUE(AdNetworkB::calls().empty());
+TEST_F(ConsentTest, AnyOtherStoredAnswerAsksAgainAndStartsNothing) {
+    for (int stored : {3, -1, 2, 1000}) {
+        SCOPED_TRACE(stored);
+        PrefStore::setInt(SaveKeys::Privacy, stored);
+        startFirstScene();
+        runFor(3.0);
+        EXPECT_TRUE(active("GDPRPanel"));
+        EXPECT_FALSE(active("MainPanel"));
+        EXPECT_FALSE(AdNetworkA::initialized());
+        EXPECT_TRUE(AdNetworkB::calls().empty());
+    }
 }
 
 TEST_F(ConsentTest, AStoreThatCannotBeReadAsksForConsent) {

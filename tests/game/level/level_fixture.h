@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/bike/body_trigger.h"
 #include "game/bike/motorcycle_controller.h"
+#include "game/level/game_audio_manager.h"
 #include "game/level/game_manager2.h"
 #include "game/menu/ui_manager.h"
 #include "game/progress/currency_manager.h"
@@ -101,6 +102,8 @@ protected:
     }
 
     GameManager2& gm() { return *GameManager2::Instance; }
+    ResultsPanel& completeResults() { return *gm().completeResults; }
+    ResultsPanel& failResults() { return *gm().failResults; }
     Motorcycle_Controller* bike() { return Motorcycle_Controller::Instance.get(); }
     static std::string text(const engine::Ref<engine::Text>& t) { return t ? t->getText() : "<none>"; }
     static bool active(const engine::Ref<PanelAnim>& p) { return p && p->gameObject().activeSelf(); }
@@ -161,28 +164,40 @@ private:
         gm.collectedCoins = textObject("Coins");
         gm.levelIndicator = textObject("LevelNo");
         gm.upperBarCoins = textObject("Wallet");
-        gm.triedTimeIndicator = textObject("Tried");
-        gm.exppressionWords = textObject("Words");
-        gm.collectedCoinsCompletePanel = textObject("CCoins");
-        gm.inAirTimerCoins = textObject("CAir");
-        gm.flipsCoins = textObject("CFlips");
-        gm.levelTriedCoins = textObject("CTried");
-        gm.totalCoins = textObject("CTotal");
-        gm.exppressionWordsFail = textObject("FWords");
-        gm.collectedCoinFailPanel = textObject("FCoins");
-        gm.inAirTimerCoinsFailPanel = textObject("FAir");
-        gm.flipsCoinsFailPanel = textObject("FFlips");
-        gm.totalCoinsFailPanel = textObject("FTotal");
-        gm.upperBarCoinsFailPanel = textObject("FWallet");
+        auto results = [&managerObj](const char* prefix, bool complete) {
+            auto& r = managerObj.addComponent<ResultsPanel>();
+            const std::string p = prefix;
+            r.panel = panel(p + "Panel");
+            r.greeting = textObject(p + "Words");
+            r.coins = textObject(p + "Coins");
+            r.airTime = textObject(p + "Air");
+            r.flips = textObject(p + "Flips");
+            r.total = textObject(p + "Total");
+            r.claimButton = panel(p + "Claim");
+            r.doubleButton = panel(p + "Double");
+            r.hasBonus = r.paysOnLeave = complete;
+            if (complete) {
+                r.bonus = textObject(p + "Tried");
+                r.tries = textObject(p + "Tries");
+            } else {
+                r.wallet = textObject(p + "Wallet");
+                r.claimButton->gameObject().setActive(true);
+            }
+            return Ref<ResultsPanel>(&r);
+        };
+        gm.completeResults = results("Complete", true);
+        gm.completeResults->wallet = gm.upperBarCoins;
+        gm.failResults = results("Fail", false);
         gm.playPanel = panel("PlayPanel");
         gm.pausePanel = panel("PausePanel");
         gm.exitPanel = panel("ExitPanel");
         gm.helpPanel = panel("HelpPanel");
-        gm.completePanel = panel("CompletePanel");
-        gm.failPanel = panel("FailPanel");
-        gm.claimButton = panel("Claim");
-        gm.doubleButton = panel("Double");
-        gm.doubleButtonFail = panel("DoubleFail");
+        GameObject& audioObj = createObject("Game_AudioManager");
+        auto& levelAudio = audioObj.addComponent<Game_AudioManager>();
+        levelAudio.soundsAudio = &audioObj.addComponent<AudioSource>();
+        levelAudio.fxAudio = &createObject("FX", &audioObj.transform()).addComponent<AudioSource>();
+        levelAudio.victorySound = AudioClips::get("victory");
+        levelAudio.failSound = AudioClips::get("failure");
         gm.bonesCrackSound = AudioClips::get("bone_crack");
         gm.hitSound = AudioClips::get("crash");
         gm.oohCrowdSound = AudioClips::get("crowd_ooh");

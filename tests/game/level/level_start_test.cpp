@@ -2,6 +2,7 @@
 #include "level_fixture.h"
 
 #include "engine/audio/audio_listener.h"
+#include "game/bike/checkpoint.h"
 
 using namespace engine;
 
@@ -189,21 +190,24 @@ TEST_F(LevelStart, ChangeBikeAsksTheMenuForTheGarage) {
     EXPECT_TRUE(UIManager::isBikeChanger);
 }
 
-TEST_F(LevelStart, TwoEscapePressesQuitEvenWithTheConfirmationClosedBetween) {
+TEST_F(LevelStart, TheSecondEscapeQuitsOnlyWhileTheQuitPanelIsUp) {
     start(0, 2);
     tapKey("Escape");
     frames(10);
     EXPECT_TRUE(active(gm().exitPanel));
-    EXPECT_TRUE(gm().escapeKey);
     EXPECT_FALSE(engine_->quitRequested());
-    gm().PanelAnimOut(gm().exitPanel);
+    gm().PanelAnimOut(gm().exitPanel); // Stay
     frames(30);
     EXPECT_FALSE(active(gm().exitPanel));
+    tapKey("Escape"); // asks again
+    EXPECT_FALSE(engine_->quitRequested());
+    frames(10);
+    EXPECT_TRUE(active(gm().exitPanel));
     tapKey("Escape");
     EXPECT_TRUE(engine_->quitRequested());
 }
 
-TEST_F(LevelStart, CrashSoundsRestartEveryFrameUntilTheCrashIsHandled) {
+TEST_F(LevelStart, ACrashPlaysItsSoundsOnceAndStaysRaisedUntilTheFailPanel) {
     start(0, 2);
     frames(2);
     Motorcycle_Controller::crash = true;
@@ -211,11 +215,122 @@ TEST_F(LevelStart, CrashSoundsRestartEveryFrameUntilTheCrashIsHandled) {
     EXPECT_TRUE(gm().oohCrowdSC->isPlaying());
     EXPECT_TRUE(gm().bonesCrackSC->isPlaying());
     EXPECT_TRUE(Motorcycle_Controller::crashed);
-    EXPECT_FALSE(gm().isInvoking());
-    frame(); // the level manager clears both flags
+    gm().bonesCrackSC->stop();
+    frames(5);
+    EXPECT_FALSE(gm().bonesCrackSC->isPlaying()) << "the crash sounds start once per crash";
+    // The bike lies crashed (restart and respawn keys live) until the fail panel is up.
+    frames(30);
+    EXPECT_TRUE(Motorcycle_Controller::crash);
+    EXPECT_TRUE(Motorcycle_Controller::crashed);
+    frames(5); // 4 s: the freeze
+    realSeconds(2.05);
+    frame();
+    EXPECT_TRUE(active(gm().failResults->panel));
     EXPECT_FALSE(Motorcycle_Controller::crash);
     EXPECT_FALSE(Motorcycle_Controller::crashed);
-    EXPECT_TRUE(gm().isInvoking()); // the fail sequence, 4 s later
+}
+
+} // namespace
+
+namespace {
+
+// After a crash, while the bike lies crashed: C brings the ridden bike back at the last
+// checkpoint and calls the fail off; R rides the same level again.
+class CrashKeys : public LevelFixture {
+protected:
+    void crash() {
+        Motorcycle_Controller::crash = true;
+        frame();
+        ASSERT_TRUE(Motorcycle_Controller::crashed);
+    }
+    engine::GameObject& checkpointAt(glm::vec3 p) {
+        engine::GameObject& point = engine::createObject("Checkpoint");
+        point.transform().setPosition(p);
+        Checkpoint::lastPoint = &point;
+        for (auto& b : gm().Bikes)
+            if (b && b->name == platform::PrefStore::getString(SaveKeys::PlayerCar)) Checkpoint::moto = b;
+        return point;
+    }
+    void TearDown() override {
+        Checkpoint::lastPoint = nullptr;
+        Checkpoint::moto = nullptr;
+        LevelFixture::TearDown();
+    }
+};
+
+TEST_F(CrashKeys, CRespawnsTheRiddenBikeAtTheCheckpointAndTheRideGoesOn) {
+    const struct {
+        const char* what;
+        double waitBeforeKey; // seconds between the crash and C
+    } cases[] = {
+        {"at once", 0.0},
+        {"while the fail is pending", 3.0},
+        {"during the freeze", 4.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(0, 3, "Moto2");
+        frames(2);
+        engine::GameObject* level = gm().activeBike->transform().parent()
+                                        ? &gm().activeBike->transform().parent()->gameObject()
+                                        : nullptr;
+        ASSERT_TRUE(level);
+        engine::GameObject* crashed = gm().activeBike.get();
+        checkpointAt({40.0f, 2.0f, 0.0f});
+        crash();
+        if (c.waitBeforeKey > 4.0) {
+            frames(40);
+            realSeconds(c.waitBeforeKey - 4.0);
+        } else {
+            frames(int(c.waitBeforeKey * 10));
+        }
+        tapKey("C");
+        frames(2);
+        ASSERT_TRUE(bike());
+        EXPECT_NE(&bike()->gameObject(), crashed);
+        EXPECT_EQ(bike()->gameObject().name.rfind("Moto2", 0), 0u) << "the ridden bike comes back";
+        EXPECT_NEAR(bike()->transform().position().x, 40.0f, 1e-4f);
+        EXPECT_EQ(gm().activeBike.get(), &bike()->gameObject());
+        EXPECT_TRUE(level->activeSelf()) << "the level stays";
+        EXPECT_FALSE(Motorcycle_Controller::crash);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+        realSeconds(3.0);
+        frames(80);
+        EXPECT_FALSE(active(gm().failResults->panel)) << "the fail is called off";
+        EXPECT_EQ(engine::SceneManager::activeIndex(), kLevelScene);
+    }
+}
+
+TEST_F(CrashKeys, WithoutACheckpointCDoesNothingAndTheFailComes) {
+    start(0, 3);
+    frames(2);
+    engine::GameObject* crashed = gm().activeBike.get();
+    crash();
+    tapKey("C");
+    EXPECT_EQ(gm().activeBike.get(), crashed);
+    frames(40);
+    realSeconds(2.1);
+    frame();
+    EXPECT_TRUE(active(gm().failResults->panel));
+    tapKey("C"); // the panel is up: the keys are done
+    tapKey("R");
+    frame();
+    EXPECT_EQ(gm().activeBike.get(), crashed);
+}
+
+TEST_F(CrashKeys, RRidesTheSameLevelWithTheSameBikeAgain) {
+    start(1, 5, "Moto2");
+    frames(2);
+    crash();
+    frames(20); // the keys work for as long as the bike lies crashed
+    tapKey("R");
+    frames(3);
+    EXPECT_EQ(engine::SceneManager::activeIndex(), kLevelScene);
+    ASSERT_TRUE(GameManager2::Instance);
+    ASSERT_TRUE(gm().activeBike);
+    EXPECT_EQ(gm().activeBike->name.rfind("Moto2", 0), 0u);
+    EXPECT_TRUE(gm().sky_Levels[4]->activeSelf());
+    EXPECT_FALSE(Motorcycle_Controller::crashed);
 }
 
 } // namespace

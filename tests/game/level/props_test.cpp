@@ -201,7 +201,8 @@ TEST_F(Props, LevelAudioUsesFirstRunVolumesOnceThenTheStoredOnes) {
         {"very first start", 0, std::nullopt, 0.5f, 1.0f, 1},
         {"first start, volumes stored anyway", 0, std::make_pair(0.2f, 0.3f), 0.5f, 1.0f, 1},
         {"later start", 1, std::make_pair(0.25f, 0.75f), 0.25f, 0.75f, 1},
-        {"later start, menu never stored volumes", 1, std::nullopt, 0.0f, 0.0f, 1},
+        {"later start, menu never stored volumes", 1, std::nullopt, 0.5f, 1.0f, 1},
+        {"later start, menu stored silence", 1, std::make_pair(0.0f, 0.0f), 0.0f, 0.0f, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -39,6 +39,10 @@ TEST_F(BikeTuningInLevel, SavedTuningReachesTheControllerBeforeItStarts) {
     PrefStore::setFloat("Acc2", 1.5f);
     PrefStore::setFloat("InAir2", 18.0f);
     PrefStore::setFloat("Wheel2", 38.0f);
+    for (const char* k : {"SpeedUpgrade2", "AccUpgrade2", "InAirUpgrade2", "WheelUpgrade2"})
+        PrefStore::setInt(k, 2);
+    for (const char* k : {"CostOfSpeed2", "CostOfAcc2", "CostOfAir2", "CostOfWheel2"})
+        PrefStore::setInt(k, 2000);
     Motorcycle_Controller& c = spawn(1);
     EXPECT_FLOAT_EQ(c.speed, 46.0f);
     EXPECT_FLOAT_EQ(c.acceleration, 1.5f);

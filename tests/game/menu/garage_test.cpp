@@ -5,6 +5,12 @@
 #include "content/prefabs/bikes.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/slider.h"
+#include "game/menu/player_scroller.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <functional>
 
 using platform::PrefStore;
 
@@ -188,4 +194,102 @@ TEST_F(GarageTest, TuningIsKeptPerBikeWhenTheGarageStepsOn) {
     EXPECT_EQ(PrefStore::getInt("CostOfAcc1"), 1000);
     EXPECT_EQ(BikeStatus::Instance->bikeNumber, 2);
     EXPECT_EQ(UIManager::Instance->accUpgradesIndicator->text, "0/ 10");
+}
+
+TEST_F(GarageTest, UpgradeCountsAreWholePurchasesForEveryBikeAndStat) {
+    PrefStore::setInt("Currency", 2000000000);
+    openGarage();
+    const struct {
+        const char* word;
+        engine::Ref<engine::Text> UIManager::*label;
+        int BikeStatus::*count;
+    } stats[] = {
+        {"Speed", &UIManager::speedUpgradesIndicator, &BikeStatus::speedUpgrades},
+        {"Acc", &UIManager::accUpgradesIndicator, &BikeStatus::accUpgrades},
+        {"Air", &UIManager::inAirUpgradesIndicator, &BikeStatus::inAirUpgrades},
+        {"Wheel", &UIManager::wheelUpgradesIndicator, &BikeStatus::wheelUpgrades},
+    };
+    for (int bikeIndex = 0; bikeIndex < 3; ++bikeIndex) {
+        BikeStatus& bike = *BikeStatus::Instance;
+        ASSERT_EQ(bike.bikeNumber, bikeIndex + 1);
+        for (const auto& s : stats) {
+            SCOPED_TRACE(testing::Message() << "bike " << bikeIndex + 1 << " " << s.word);
+            for (int i = 0; i < 7; ++i)
+                bike.UpgradePurchased(s.word);
+            runFor(2.5);
+            EXPECT_EQ((UIManager::Instance.get()->*s.label)->text, "7/ 10");
+            for (int i = 0; i < 3; ++i)
+                bike.UpgradePurchased(s.word);
+            runFor(2.5);
+            EXPECT_EQ((UIManager::Instance.get()->*s.label)->text, "10/ 10");
+            const int wallet = CurrencyManager::currencyValue;
+            bike.UpgradePurchased(s.word);
+            runFor(2.5);
+            EXPECT_EQ(bike.*s.count, 10);
+            EXPECT_EQ(CurrencyManager::currencyValue, wallet) << "the eleventh is refused";
+        }
+        PlayerScroller::Instance->ChangePlayerCar_Next();
+        runFor(1.0);
+    }
+}
+
+TEST_F(GarageTest, PricesSaturateAndABrokenSavedTuningStartsAgain) {
+    // An initialised bike with a price near int's end and a full wallet.
+    PrefStore::setInt("FirstRun1", 1);
+    for (const char* k : {"Speed1", "InAir1", "Wheel1"})
+        PrefStore::setFloat(k, k[0] == 'S' ? 30.0f : k[0] == 'I' ? 15.0f : 30.0f);
+    PrefStore::setFloat("Acc1", 1.0f);
+    for (const char* k : {"SpeedUpgrade1", "AccUpgrade1", "InAirUpgrade1", "WheelUpgrade1"})
+        PrefStore::setInt(k, 0);
+    for (const char* k : {"CostOfAcc1", "CostOfAir1", "CostOfWheel1"})
+        PrefStore::setInt(k, 500);
+    PrefStore::setInt("CostOfSpeed1", 2000000000);
+    PrefStore::setInt("Currency", 2100000000);
+    openGarage();
+    BikeStatus::Instance->UpgradePurchased("Speed");
+    runFor(2.5);
+    EXPECT_EQ(PrefStore::getInt("CostOfSpeed1"), INT_MAX);
+    EXPECT_NEAR(PrefStore::getFloat("Speed1"), 34.0f, 1e-4f);
+
+    // Saved tuning that is gone or holds no numbers: the starting tuning is written again.
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"speed missing", [] {}},
+        {"a price of nothing", [] { PrefStore::setInt("CostOfAcc2", 0); }},
+        {"acceleration not a number", [] { PrefStore::setString("Acc2", "x"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrefStore::openInMemory();
+        PrefStore::setInt("1stReward", 1);
+        PrefStore::setInt("FirstRun2", 1);
+        c.spoil();
+        openGarage();
+        PlayerScroller::Instance->ChangePlayerCar_Next();
+        runFor(1.0);
+        ASSERT_EQ(BikeStatus::Instance->bikeNumber, 2);
+        EXPECT_FLOAT_EQ(PrefStore::getFloat("Speed2"), BikeStatus::Instance->DefspeedOfBike);
+        EXPECT_EQ(PrefStore::getInt("CostOfSpeed2"), BikeStatus::Instance->defCostOfUpgrade);
+        EXPECT_EQ(PrefStore::getInt("CostOfAcc2"), BikeStatus::Instance->defCostOfUpgrade);
+        EXPECT_EQ(UIManager::Instance->speedUpgradesIndicator->text, "0/ 10");
+    }
+}
+
+TEST_F(GarageTest, TheTurntableTurnsByTime) {
+    for (double dt : {1.0 / 60.0, 1.0 / 20.0}) {
+        SCOPED_TRACE(dt);
+        engine_.reset();
+        engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(dt));
+        openGarage();
+        Garage* g = engine::findObjectOfType<Garage>();
+        ASSERT_TRUE(g);
+        const glm::vec3 before = g->transform().forward();
+        const double t0 = engine::Time::time();
+        while (engine::Time::time() - t0 < 1.0 - 1e-6)
+            engine_->frame();
+        const float cosine = std::clamp(glm::dot(before, g->transform().forward()), -1.0f, 1.0f);
+        EXPECT_NEAR(glm::degrees(std::acos(cosine)), Garage::kDegreesPerSecond, 2.0f) << "one second's turn";
+    }
 }

@@ -67,7 +67,7 @@ TEST_F(MenuFixture, LevelFlagsPickTheOpeningPanelOnceAndTheWelcomeRewardComesFir
     EXPECT_FALSE(engine::findByPath("ModePanel")->activeSelf());
 }
 
-TEST_F(MenuFixture, BackKeySwapsTheMainPanelForTheQuitPanelThenQuits) {
+TEST_F(MenuFixture, BackKeyAsksEveryTimeAndQuitsOnlyWhileAsking) {
     PrefStore::setInt("1stReward", 1);
     openMenu();
     EXPECT_EQ(script("wait 1\n"
@@ -78,11 +78,16 @@ TEST_F(MenuFixture, BackKeySwapsTheMainPanelForTheQuitPanelThenQuits) {
                      "expect active QuitPanel\n"),
               "");
     EXPECT_FALSE(engine_->quitRequested());
-    // Cancelling does not forget the first press: the next one quits at once.
+    // After Stay the next press asks again; a press while asking quits.
     EXPECT_EQ(script("click CancelQuit\n"
                      "wait 1.5\n"
                      "expect active MainPanel\n"
                      "key tap Escape\n"
+                     "wait 1.5\n"
+                     "expect active QuitPanel\n"),
+              "");
+    EXPECT_FALSE(engine_->quitRequested());
+    EXPECT_EQ(script("key tap Escape\n"
                      "wait 0.2\n"),
               "");
     EXPECT_TRUE(engine_->quitRequested());

@@ -89,8 +89,10 @@ TEST_F(MenuFixture, LevelPanelShowsTheModesButtonsAndOpensOnThePageOfProgress) {
         int page;
         int open;
     } cases[] = {
-        {0, 0, 10, false, 1, 0}, {0, 11, 10, false, 2, 10}, {1, 15, 20, true, 2, 15},
-        {2, 1, 15, true, 1, 1},  {5, 20, 15, true, 3, 15},
+        {0, 0, 10, false, 1, 0},  {0, 11, 10, false, 1, 10}, // every classic level passed: the page of the
+                                                             // tenth
+        {1, 15, 20, true, 2, 15}, {1, 21, 20, true, 3, 20},  {2, 1, 15, true, 1, 1},
+        {5, 20, 15, true, 2, 15}, // the city set ends on the second page
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " passed " + std::to_string(c.passed));

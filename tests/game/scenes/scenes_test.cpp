@@ -74,15 +74,26 @@ TEST_F(ScenesTest, SoundFirstStartWritesTheDefaultsAndPlaysTheMusicAtHalfVolume)
     EXPECT_FLOAT_EQ(PrefStore::getFloat("FXVolume"), 0.25f);
 }
 
-TEST_F(ScenesTest, SoundWithTheFlagSetButNoVolumesStartsSilent) {
-    PrefStore::setInt("FirstRun", 1);
+TEST_F(ScenesTest, SoundWithTheFlagSetButNoVolumesStartsAtTheFirstRunVolumes) {
+    PrefStore::setInt("FirstRun", 1); // a level was played before the menu
     SoundRig r;
     loadScene([&](Scene&) { r = soundRig(); });
     frames(2);
-    EXPECT_FLOAT_EQ(r.music->value(), 0.0f);
+    EXPECT_FLOAT_EQ(r.music->value(), 0.5f);
+    EXPECT_FLOAT_EQ(r.musicSource->volume, 0.5f);
+    EXPECT_FLOAT_EQ(r.fxSource->volume, 1.0f);
+    EXPECT_FLOAT_EQ(PrefStore::getFloat("SVolume"), 0.5f);
+}
+
+TEST_F(ScenesTest, SoundKeepsAStoredSilence) {
+    PrefStore::setInt("FirstRun", 1);
+    PrefStore::setFloat("SVolume", 0.0f);
+    PrefStore::setFloat("FXVolume", 0.0f);
+    SoundRig r;
+    loadScene([&](Scene&) { r = soundRig(); });
+    frames(2);
     EXPECT_FLOAT_EQ(r.musicSource->volume, 0.0f);
     EXPECT_FLOAT_EQ(r.fxSource->volume, 0.0f);
-    EXPECT_FALSE(PrefStore::hasKey("SVolume")); // starting writes nothing back
 }
 
 TEST_F(ScenesTest, TwoQualityChangesWithinFourSecondsApplyInOrderAndTheFirstHidesThePanel) {
