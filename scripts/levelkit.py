@@ -105,7 +105,8 @@ class Course:
         self.objs.append(o)
         return self
 
-    def write(self, mode, number, finish_pad=40):
+    def text(self, finish_pad=40):
+        """The level file's text: one line per field and per object, so diffs stay readable."""
         finish = [r2(self.x + 10), r2(self.y)]
         self.flat(finish_pad)
         level = {"name": self.name, "theme": self.theme, "sky": self.sky}
@@ -115,18 +116,18 @@ class Course:
             level["rampColor"] = self.rampColor
         level["start"] = [0, 0.02]
         level["finish"] = finish
-        level["objects"] = self.objs
-        root = os.path.join(os.path.dirname(__file__), "..", "content", "levels", str(mode))
-        os.makedirs(root, exist_ok=True)
-        path = os.path.join(root, "%02d.json" % number)
-        with open(path, "w") as f:
-            f.write("{\n")
-            keys = list(level.keys())
-            for k in keys:
-                if k == "objects":
-                    continue
-                f.write('  "%s": %s,\n' % (k, json.dumps(level[k])))
-            f.write('  "objects": [\n')
-            f.write(",\n".join("    " + json.dumps(o) for o in self.objs))
-            f.write("\n  ]\n}\n")
-        return path
+        out = ["{\n"]
+        for k, v in level.items():
+            out.append('  "%s": %s,\n' % (k, json.dumps(v)))
+        out.append('  "objects": [\n')
+        out.append(",\n".join("    " + json.dumps(o) for o in self.objs))
+        out.append("\n  ]\n}\n")
+        return "".join(out)
+
+
+def level_path(folder, mode, number):
+    return os.path.join(folder, str(mode), "%02d.json" % number)
+
+
+def levels_folder():
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "levels")

@@ -1,45 +1,21 @@
 // The flipride binary as a user meets it: wrong flags, scripts, reports.
+#include "support/run_game.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int code;
-    std::string output;
-};
-
-std::string binary() {
-    const char* b = std::getenv("FLIPRIDE_BIN");
-    return b ? b : "flipride";
-}
-
-RunResult run(const std::string& args) {
-    const std::string cmd = binary() + " " + args + " 2>&1";
-    RunResult r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), int(buf.size()), p))
-        r.output += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        NEED_GAME_BINARY();
         dir = fs::temp_directory_path() / ("flipride-app-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
@@ -81,7 +57,8 @@ TEST_F(AppTest, WrongFlagsSayWhatIsWrongAndExit2) {
         SCOPED_TRACE(c.args);
         const std::string save = "--save-dir " + (dir / "save").string();
         // Options go after a command's name and before a dangling option.
-        const RunResult r = run(c.args[0] == '-' ? save + " " + c.args : std::string(c.args) + " " + save);
+        const test::GameRun r =
+            test::runBinary(c.args[0] == '-' ? save + " " + c.args : std::string(c.args) + " " + save);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
@@ -89,7 +66,7 @@ TEST_F(AppTest, WrongFlagsSayWhatIsWrongAndExit2) {
 
 TEST_F(AppTest, HeadlessRunWritesTheReport) {
     const std::string report = (dir / "r.json").string();
-    const RunResult r = run(common() + " --frames 10 --report " + report);
+    const test::GameRun r = test::runBinary(common() + " --frames 10 --report " + report);
     ASSERT_EQ(r.code, 0) << r.output;
     std::ifstream in(report);
     const auto j = nlohmann::json::parse(in);
@@ -104,7 +81,7 @@ TEST_F(AppTest, HeadlessRunWritesTheReport) {
 TEST_F(AppTest, ScriptExpectationFailureNamesItsLineAndExits1) {
     const std::string script =
         file("fail.script", "# a comment\nframes 2\n\nexpect log \"this never was logged\"\nquit\n");
-    const RunResult r = run(common() + " --seconds 5 --script " + script);
+    const test::GameRun r = test::runBinary(common() + " --seconds 5 --script " + script);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(
         r.output.find(script + ":4: expected a log line containing \"this never was logged\", found none"),
@@ -131,18 +108,18 @@ TEST_F(AppTest, ScriptLoadSceneWithABadNameFailsTheScriptNotTheProgram) {
 TEST_F(AppTest, ScriptThatPassesEndsTheRunWithExit0) {
     const std::string script =
         file("ok.script", "wait 0.5\nkey tap R\nframes 3\nexpect inactive NoSuchThing\n");
-    RunResult r = run(common() + " --seconds 5 --script " + script);
+    test::GameRun r = test::runBinary(common() + " --seconds 5 --script " + script);
     EXPECT_EQ(r.code, 1) << "a missing object is a failed expectation";
     EXPECT_NE(r.output.find(":4: expected an object at \"NoSuchThing\", found none"), std::string::npos)
         << r.output;
     const std::string good = file("good.script", "wait 0.5\nkey tap R\nframes 3\n");
-    r = run(common() + " --seconds 5 --script " + good);
+    r = test::runBinary(common() + " --seconds 5 --script " + good);
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
 TEST_F(AppTest, ScriptWithAnUnknownCommandIsRefusedBeforeTheRun) {
     const std::string script = file("bad.script", "wait 1\njump around\n");
-    const RunResult r = run(common() + " --script " + script);
+    const test::GameRun r = test::runBinary(common() + " --script " + script);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find(":2: unknown command 'jump'"), std::string::npos) << r.output;
 }
@@ -166,8 +143,9 @@ TEST_F(AppTest, LogLevelsDecideWhatTheTerminalAndTheFileShow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
         fs::remove_all(dir / "save");
-        const RunResult r = run(common() + " --level 0:1 --bike Moto1 --autopilot --seconds 20 --script " +
-                                script + " " + c.flags);
+        const test::GameRun r =
+            test::runBinary(common() + " --level 0:1 --bike Moto1 --autopilot --seconds 20 --script " +
+                            script + " " + c.flags);
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_EQ(r.output.find("[warning] ") != std::string::npos, c.terminalWarning) << r.output;
         EXPECT_EQ(r.output.find("[info] Scene loaded: Level") != std::string::npos, c.terminalInfo)
@@ -185,13 +163,14 @@ TEST_F(AppTest, LogLevelsDecideWhatTheTerminalAndTheFileShow) {
 TEST_F(AppTest, WindowedStartPrintsNothingButOurOwnWarnings) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display for windowed tests";
-    const RunResult r = run("--save-dir " + (dir / "save").string() + " --window 800x600 --seconds 3");
+    const test::GameRun r =
+        test::runBinary("--save-dir " + (dir / "save").string() + " --window 800x600 --seconds 3");
     ASSERT_EQ(r.code, 0) << r.output;
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);)
         EXPECT_TRUE(line.rfind("[warning] ", 0) == 0 || line.rfind("[error] ", 0) == 0) << line;
-    const RunResult verbose =
-        run("--save-dir " + (dir / "save").string() + " --window 800x600 --seconds 3 -vv");
+    const test::GameRun verbose =
+        test::runBinary("--save-dir " + (dir / "save").string() + " --window 800x600 --seconds 3 -vv");
     EXPECT_EQ(verbose.output.find("ALSA lib "), std::string::npos) << verbose.output;
     EXPECT_EQ(verbose.output.find("\nAL lib: "), std::string::npos) << verbose.output;
 }

@@ -1,6 +1,7 @@
 // The level check: every shipped level loads and the autopilot finishes it; broken level
 // folders get one clear line per problem and a failed check, through the binary too.
 #include "content/levels/check_levels.h"
+#include "support/run_game.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace levels;
@@ -38,6 +38,8 @@ TEST(CheckLevels, EveryShippedLevelLoadsAndTheAutopilotFinishesIt) {
     for (const LevelCheck& r : rows) {
         EXPECT_GT(r.coinsTotal, 0) << r.mode << ":" << r.level << " has no coins";
         EXPECT_GT(r.airTime, 0.0f) << r.mode << ":" << r.level << " never leaves the ground";
+        EXPECT_GT(r.coins, 0) << r.mode << ":" << r.level << " the ride collects no coin";
+        EXPECT_GT(r.time, 0.0) << r.mode << ":" << r.level << " has no finish time";
         coins += r.coins;
         total += r.coinsTotal;
     }
@@ -167,23 +169,15 @@ TEST_F(BrokenLevels, MissingExtraAndMisnamedFilesEachGetTheirRow) {
     EXPECT_NE(none[0].error.find("cannot be listed"), std::string::npos) << table(none);
 }
 
-int runBinary(const std::string& args, std::string& out) {
-    const char* bin = std::getenv("FLIPRIDE_BIN");
-    if (!bin) return -1;
-    std::FILE* p = ::popen((std::string(bin) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-        out.append(buf, n);
-    const int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(BrokenLevels, TheCommandExitsNonZeroOnABrokenFileAndOnBadOptions) {
-    if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN not set";
+    NEED_GAME_BINARY();
     write("1/01.json", levelWith(R"({"type": "kicker", "x": 5, "length": 1, "height": 4})"));
-    std::string out;
-    EXPECT_EQ(runBinary("check-levels --mode 1 --files-only --folder " + dir.string(), out), 1);
+    const std::string out = [&] {
+        const test::GameRun r =
+            test::runBinary("check-levels --mode 1 --files-only --folder " + dir.string());
+        EXPECT_EQ(r.code, 1);
+        return r.output;
+    }();
     EXPECT_NE(out.find("1     1      NO"), std::string::npos) << out;
     EXPECT_NE(out.find("(kicker): field 'height': steeper than 63 degrees"), std::string::npos) << out;
     EXPECT_NE(out.find("1/02.json: missing"), std::string::npos) << out;
@@ -198,9 +192,9 @@ TEST_F(BrokenLevels, TheCommandExitsNonZeroOnABrokenFileAndOnBadOptions) {
         {"check-levels extra", "unexpected 'extra'"},
     };
     for (const auto& b : bad) {
-        std::string text;
-        EXPECT_EQ(runBinary(b.args, text), 2) << b.args;
-        EXPECT_NE(text.find(b.message), std::string::npos) << text;
+        const test::GameRun r = test::runBinary(b.args);
+        EXPECT_EQ(r.code, 2) << b.args;
+        EXPECT_NE(r.output.find(b.message), std::string::npos) << r.output;
     }
 }
 

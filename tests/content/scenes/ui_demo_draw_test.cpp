@@ -8,80 +8,39 @@
 #include "engine/ui/ui_draw.h"
 #include "platform/panel_anim/panel_anim.h"
 
-#include <SDL2/SDL.h>
+#include "support/hidden_gl.h"
+
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
-
 using namespace engine;
 
 namespace {
 
-struct GlWindow {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::string error;
-    GlWindow(int w, int h, bool es = false) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
-        window = SDL_CreateWindow("ui test", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) context = SDL_GL_CreateContext(window);
-        if (!context) error = SDL_GetError();
-    }
-    // The window and context stay until the process ends: tearing SDL's video down unloads
-    // the GL driver, whose own allocations then show up as leaks of an unknown module.
-    ~GlWindow() { SDL_GL_MakeCurrent(window, nullptr); }
-};
-
-struct Pixels {
-    int w, h;
-    std::vector<unsigned char> rgba;
-    glm::ivec3 at(int x, int y) const { // origin bottom-left, like the UI
-        const std::size_t i = (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-Pixels draw(int w, int h) {
+test::Pixels draw(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawUi({w, h});
-    Pixels p{w, h, std::vector<unsigned char>(std::size_t(w) * std::size_t(h) * 4)};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-    return p;
+    return test::readPixels({w, h});
 }
 
-void save(const Pixels& p, const std::string& name) {
-    const std::string path = std::string(FLIP_TEST_BIN_DIR) + "/" + name;
-    stbi_flip_vertically_on_write(1);
-    stbi_write_png(path.c_str(), p.w, p.h, 4, p.rgba.data(), p.w * 4);
+void save(const test::Pixels& p, const std::string& name) {
+    test::savePng(p, name);
 }
 
 TEST(UiDemoDraw, ShowsTextButtonsSliderDropdownAndTheSlidingPanel) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
     const int W = 1280, H = 720;
-    GlWindow gl(W, H);
-    if (!gl.context) GTEST_SKIP() << "no GL 3.3 context: " << gl.error;
+    NEED_HIDDEN_GL(glm::ivec2(W, H), false);
     Engine engine(std::make_unique<HeadlessBackend>(1.0 / 30.0));
     ASSERT_TRUE(engine.loadScene("UiDemo"));
     engine.frame();
     ASSERT_NE(findByPath("Canvas/Controls/AddCoins"), nullptr);
 
-    const Pixels before = draw(W, H);
+    const test::Pixels before = draw(W, H);
     save(before, "ui_demo.png");
     // A button in the left column: its blue, not the background.
     const glm::ivec3 add = before.at(230 - 120, 720 - 330 + 235 - 50);
@@ -101,7 +60,7 @@ TEST(UiDemoDraw, ShowsTextButtonsSliderDropdownAndTheSlidingPanel) {
     findByPath("Canvas/Controls/TogglePanel")->getComponent<Button>()->press();
     for (int i = 0; i < 45; ++i)
         engine.frame(); // 1.5 s: waited, slid in, badge faded in
-    const Pixels shown = draw(W, H);
+    const test::Pixels shown = draw(W, H);
     save(shown, "ui_demo_panel.png");
     const glm::ivec3 panel = shown.at(1280 - 330, 360 + 20);
     EXPECT_LT(panel.x, 60); // the dark panel now covers it
@@ -116,15 +75,13 @@ TEST(UiDemoDraw, ShowsTextButtonsSliderDropdownAndTheSlidingPanel) {
 
 // The same shader source, compiled as GLSL ES 3.00, draws the same screen (phones).
 TEST(UiDemoDraw, DrawsTheSameInAnOpenGlEs3Context) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
     const int W = 640, H = 360;
-    GlWindow gl(W, H, true);
-    if (!gl.context) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << gl.error;
+    NEED_HIDDEN_GL(glm::ivec2(W, H), true);
     ASSERT_FALSE(epoxy_is_desktop_gl());
     Engine engine(std::make_unique<HeadlessBackend>(1.0 / 30.0));
     ASSERT_TRUE(engine.loadScene("UiDemo"));
     engine.frame();
-    const Pixels p = draw(W, H);
+    const test::Pixels p = draw(W, H);
     save(p, "ui_demo_es.png");
     // Half the reference size: the first button sits at half the coordinates.
     const glm::ivec3 add = p.at((230 - 120) / 2, (720 - 330 + 235 - 50) / 2);

@@ -2,6 +2,7 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/audio/wav.h"
 #include "engine/core/log.h"
+#include "support/run_game.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -79,27 +80,8 @@ TEST(Wav, HeaderAndDataMatchTheClip) {
     std::filesystem::remove_all(dir);
 }
 
-// The command a sound designer runs; needs the built game binary.
-struct Run {
-    int code;
-    std::string out;
-};
-Run flipride(const std::string& args) {
-    const char* bin = std::getenv("FLIPRIDE_BIN");
-    if (!bin) return {-1, ""};
-    std::string cmd = std::string(bin) + " " + args + " 2>&1";
-    Run r{0, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[512];
-    while (fgets(buf, sizeof buf, p))
-        r.out += buf;
-    const int status = pclose(p);
-    r.code = WEXITSTATUS(status);
-    return r;
-}
-
 TEST(SoundsCommand, RendersRecipeFilesAndRefusesBadOnes) {
-    if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN not set";
+    NEED_GAME_BINARY();
     auto dir = tempDir("cmd");
     {
         std::ofstream(dir / "good.json")
@@ -107,10 +89,11 @@ TEST(SoundsCommand, RendersRecipeFilesAndRefusesBadOnes) {
         std::ofstream(dir / "bad.json") << R"({"layers": [{"wave": "kazoo"}]})";
         std::ofstream(dir / "broken.json") << "{ not json";
     }
-    auto good = flipride("sounds render " + (dir / "good.json").string() + " " + (dir / "good.wav").string());
-    EXPECT_EQ(good.code, 0) << good.out;
+    auto good =
+        test::runBinary("sounds render " + (dir / "good.json").string() + " " + (dir / "good.wav").string());
+    EXPECT_EQ(good.code, 0) << good.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "good.wav"));
-    EXPECT_NE(good.out.find("0.10 s"), std::string::npos) << good.out;
+    EXPECT_NE(good.output.find("0.10 s"), std::string::npos) << good.output;
 
     struct Case {
         std::string args, message;
@@ -126,28 +109,28 @@ TEST(SoundsCommand, RendersRecipeFilesAndRefusesBadOnes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        auto r = flipride(c.args);
+        auto r = test::runBinary(c.args);
         EXPECT_EQ(r.code, 2);
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
-        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     }
-    auto exported = flipride("sounds export " + dir.string() + " coin");
-    EXPECT_EQ(exported.code, 0) << exported.out;
+    auto exported = test::runBinary("sounds export " + dir.string() + " coin");
+    EXPECT_EQ(exported.code, 0) << exported.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "coin.wav"));
     std::filesystem::remove_all(dir);
 }
 
 TEST(AudioOption, PicksTheDeviceAndRefusesUnknownOnes) {
-    if (!std::getenv("FLIPRIDE_BIN")) GTEST_SKIP() << "FLIPRIDE_BIN not set";
+    NEED_GAME_BINARY();
     auto dir = tempDir("opt");
-    auto bad = flipride("--headless --audio loud --save-dir " + dir.string());
+    auto bad = test::runBinary("--headless --audio loud --save-dir " + dir.string());
     EXPECT_EQ(bad.code, 2);
-    EXPECT_NE(bad.out.find("--audio: takes auto, openal or silent, not 'loud'"), std::string::npos)
-        << bad.out;
+    EXPECT_NE(bad.output.find("--audio: takes auto, openal or silent, not 'loud'"), std::string::npos)
+        << bad.output;
     const auto report = (dir / "report.json").string();
-    auto ok =
-        flipride("--headless --audio silent --frames 3 --save-dir " + dir.string() + " --report " + report);
-    EXPECT_EQ(ok.code, 0) << ok.out;
+    auto ok = test::runBinary("--headless --audio silent --frames 3 --save-dir " + dir.string() +
+                              " --report " + report);
+    EXPECT_EQ(ok.code, 0) << ok.output;
     std::ifstream in(report);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("\"device\": \"silent\""), std::string::npos) << text;

@@ -9,15 +9,12 @@
 #include "game/progress/save_keys.h"
 #include "progress_fixture.h"
 
-#include <SDL2/SDL.h>
+#include "support/hidden_gl.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <vector>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
 
 using namespace engine;
 using platform::PrefStore;
@@ -26,30 +23,6 @@ namespace {
 
 constexpr int W = 1280, H = 720;
 
-struct GlWindow {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::string error;
-    GlWindow() {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        window = SDL_CreateWindow("progress test", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) context = SDL_GL_CreateContext(window);
-        if (!context) error = SDL_GetError();
-    }
-    ~GlWindow() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        // The video subsystem stays up until exit: quitting it unloads the GL driver, and the
-        // leak checker then reports the driver's own allocations from an unknown module.
-    }
-};
-
 // Draws the UI and saves it; returns the pixels (RGBA, origin bottom-left).
 std::vector<unsigned char> drawAndSave(const std::string& name) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -57,13 +30,9 @@ std::vector<unsigned char> drawAndSave(const std::string& name) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawUi({W, H});
-    std::vector<unsigned char> rgba(std::size_t(W) * H * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    stbi_flip_vertically_on_write(1);
-    const std::string path = std::string(FLIP_TEST_BIN_DIR) + "/" + name;
-    stbi_write_png(path.c_str(), W, H, 4, rgba.data(), W * 4);
-    return rgba;
+    test::Pixels p = test::readPixels({W, H});
+    test::savePng(p, name);
+    return std::move(p.rgba);
 }
 
 int green(const std::vector<unsigned char>& rgba, int x, int y) {
@@ -73,9 +42,7 @@ int green(const std::vector<unsigned char>& rgba, int x, int y) {
 class ProgressDraw : public ProgressFixture {};
 
 TEST_F(ProgressDraw, CoinDisplayRollsAndEightEnergyIconsLightUp) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
-    GlWindow gl;
-    if (!gl.context) GTEST_SKIP() << "no GL 3.3 context: " << gl.error;
+    NEED_HIDDEN_GL(glm::ivec2(W, H), false);
 
     PrefStore::setInt(SaveKeys::Currency, 1500);
     PrefStore::setInt(SaveKeys::EnergyValue, 3);

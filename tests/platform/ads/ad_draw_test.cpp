@@ -3,11 +3,9 @@
 
 #include "platform/ad_sim/ad_draw.h"
 
-#include <SDL.h>
+#include "support/hidden_gl.h"
+
 #include <epoxy/gl.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 #include <string>
 #include <vector>
@@ -18,51 +16,17 @@ namespace {
 
 class AdDrawTest : public test::AdsFixture {
 protected:
-    // One hidden window for the whole program, never closed: unloading the GL driver would
-    // hide its own allocations from the leak checker's suppressions.
-    void SetUp() override {
-        static SDL_Window* window = nullptr;
-        static SDL_GLContext context = nullptr;
-        static std::string why;
-        if (!window && why.empty()) {
-            if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-                why = std::string("no display: ") + SDL_GetError();
-            } else {
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-                window = SDL_CreateWindow("ads", 0, 0, size.x, size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-                if (window) context = SDL_GL_CreateContext(window);
-                if (!context) why = std::string("no GL context: ") + SDL_GetError();
-            }
-        }
-        if (!context) GTEST_SKIP() << why;
-        SDL_GL_MakeCurrent(window, context);
-    }
-    std::vector<unsigned char> draw() {
+    void SetUp() override { NEED_HIDDEN_GL(size, false); }
+    test::Pixels draw() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size.x, size.y);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         drawAds(size);
-        glFinish();
-        std::vector<unsigned char> px(size_t(size.x) * size.y * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-        return px;
+        return test::readPixels(size);
     }
-    glm::ivec3 at(const std::vector<unsigned char>& px, glm::vec2 p) {
-        const size_t i = (size_t(p.y) * size.x + size_t(p.x)) * 3;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-    // Writes the picture (top row first) next to the test binaries, for a person to look at.
-    void save(std::vector<unsigned char> px, const std::string& name) {
-        std::vector<unsigned char> flipped(px.size());
-        const size_t row = size_t(size.x) * 3;
-        for (int y = 0; y < size.y; ++y)
-            std::copy_n(px.begin() + (size.y - 1 - y) * row, row, flipped.begin() + y * row);
-        stbi_write_png((std::string(FLIP_TEST_BIN_DIR) + "/" + name).c_str(), size.x, size.y, 3,
-                       flipped.data(), int(row));
-    }
+    static glm::ivec3 at(const test::Pixels& px, glm::vec2 p) { return px.at(int(p.x), int(p.y)); }
+    static void save(const test::Pixels& px, const std::string& name) { test::savePng(px, name); }
 
     glm::ivec2 size{1280, 720};
 };
