@@ -99,7 +99,7 @@ TEST_F(AppTest, ScriptLoadSceneWithABadNameFailsTheScriptNotTheProgram) {
           Case{"load scene \"\"", ":1: expected a scene name or build index"}}) {
         SCOPED_TRACE(c.line);
         const std::string script = file("scene.script", std::string(c.line) + "\nquit\n");
-        const RunResult r = run(common() + " --seconds 5 --script " + script);
+        const test::GameRun r = test::runBinary(common() + " --seconds 5 --script " + script);
         EXPECT_EQ(r.code, 1) << r.output;
         EXPECT_NE(r.output.find(script + c.says), std::string::npos) << r.output;
     }
