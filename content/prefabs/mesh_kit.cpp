@@ -12,8 +12,19 @@ using namespace engine;
 
 namespace kit {
 
+namespace {
+
+const Mesh& coarsePrimitive(PrimitiveType type) {
+    static const std::shared_ptr<const Mesh> sphere = Mesh::sphere(12, 8), cylinder = Mesh::cylinder(12);
+    if (type == PrimitiveType::Sphere) return *sphere;
+    if (type == PrimitiveType::Cylinder) return *cylinder;
+    return *Mesh::primitive(type);
+}
+
+} // namespace
+
 void MeshKit::add(PrimitiveType type, const glm::mat4& m) {
-    const Mesh& from = *Mesh::primitive(type);
+    const Mesh& from = coarse_ ? coarsePrimitive(type) : *Mesh::primitive(type);
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(m)));
     const auto base = static_cast<std::uint32_t>(mesh_->vertices.size());
     for (const Vertex& v : from.vertices) {
@@ -94,6 +105,8 @@ void MeshKit::limb(glm::vec3 a, glm::vec3 b, float ra, float rb, int segments) {
 GameObject* MeshKit::place(Transform& parent, const std::string& name, const Material& material,
                            bool castShadows) {
     if (empty()) return nullptr;
+    mesh_->vertices.shrink_to_fit();
+    mesh_->indices.shrink_to_fit();
     GameObject& go = createObject(name, &parent);
     go.layer = parent.gameObject().layer;
     auto& r = go.addComponent<MeshRenderer>(mesh_, material);

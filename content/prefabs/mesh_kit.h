@@ -15,7 +15,9 @@ namespace kit {
 
 class MeshKit {
 public:
-    MeshKit() : mesh_(std::make_shared<engine::Mesh>()) {}
+    // A coarse kit copies spheres and cylinders with fewer segments: scenery seen from afar
+    // does not need the close-up detail, and every copied vertex costs memory.
+    explicit MeshKit(bool coarse = false) : mesh_(std::make_shared<engine::Mesh>()), coarse_(coarse) {}
 
     // A copy of a unit primitive placed by `m` (translate * rotate * scale).
     void add(engine::PrimitiveType type, const glm::mat4& m);
@@ -37,6 +39,7 @@ public:
 
 private:
     std::shared_ptr<engine::Mesh> mesh_;
+    bool coarse_ = false;
 };
 
 // Material helpers the looks share.

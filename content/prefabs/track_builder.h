@@ -16,10 +16,11 @@ enum class Surface { Dirt, Stone, Asphalt };
 
 struct Style {
     Surface surface = Surface::Dirt;
-    glm::vec4 ground{0.32f, 0.55f, 0.25f, 1.0f};
-    glm::vec4 groundPattern{0.27f, 0.48f, 0.21f, 1.0f};
-    glm::vec4 ramp{0.80f, 0.52f, 0.25f, 1.0f};
-    glm::vec4 rampPattern{0.70f, 0.44f, 0.20f, 1.0f};
+    // The default theme's packed dirt and wooden ramps.
+    glm::vec4 ground{0.45f, 0.33f, 0.21f, 1.0f};
+    glm::vec4 groundPattern{0.40f, 0.29f, 0.18f, 1.0f};
+    glm::vec4 ramp{0.80f, 0.56f, 0.30f, 1.0f};
+    glm::vec4 rampPattern{0.70f, 0.47f, 0.24f, 1.0f};
 };
 
 // A block whose top runs from x0 to x1 at height top, `depth` deep. Only its collider is

@@ -137,6 +137,18 @@ void dressRuns(Transform& parent, const Style& s, const Looks& looks) {
             for (float x = x0 + 2.5f; x < x1 - 0.5f; x += 2.5f)
                 band(detail, x - 0.04f, x + 0.04f, lift, lipEnd, kBack);
             band(detail, x0, x1, lift, 0.9f, 0.96f);
+            // Courses of blocks down the face, their joints staggered.
+            for (const auto& f : run) {
+                const float face = kFront - 0.012f;
+                int course = 0;
+                for (float yy = y - kLip - 0.55f; yy > f.base + 0.2f; yy -= 0.55f, ++course) {
+                    detail.quad({f.x1, yy - 0.03f, face}, {f.x0, yy - 0.03f, face}, {f.x0, yy + 0.03f, face},
+                                {f.x1, yy + 0.03f, face});
+                    for (float x = f.x0 + (course % 2 ? 0.6f : 1.2f); x < f.x1 - 0.2f; x += 1.2f)
+                        detail.quad({x + 0.03f, yy + 0.03f, face}, {x - 0.03f, yy + 0.03f, face},
+                                    {x - 0.03f, yy + 0.55f, face}, {x + 0.03f, yy + 0.55f, face});
+                }
+            }
             break;
         case Surface::Asphalt:
             // Dashed centre line behind the bike and a solid edge line in front of it.

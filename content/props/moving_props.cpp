@@ -296,10 +296,11 @@ PropRegistration g_platform{
          auto& rb = disc.addComponent<Rigidbody>();
          rb.setIsKinematic(true);
          rb.setUseGravity(false);
+         // Deck boards across the disc (checkers are kept for starts and finishes).
          Material m = Material::lit(ctx.style.ramp);
-         m.pattern = Pattern::Checker;
+         m.pattern = Pattern::Stripes;
          m.patternColor = ctx.style.rampPattern;
-         m.patternScale = 0.8f;
+         m.patternScale = 2.5f;
          look(disc.transform(), PrimitiveType::Cylinder, "Look", glm::vec3(0), {r * 2.0f, 0.3f, r * 2.0f},
               m.color);
          disc.transform().find("Look")->gameObject().getComponent<MeshRenderer>()->material = m;

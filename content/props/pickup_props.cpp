@@ -2,6 +2,7 @@
 // obstacles in front of the course and low barriers that turn red in the later levels.
 #include "content/props/prop_helpers.h"
 #include "content/props/prop_kinds.h"
+#include "content/props/see_through_look.h"
 #include "game/level/bike_reactions.h"
 
 using namespace engine;
@@ -74,10 +75,10 @@ PropRegistration g_glass{{"seeThrough",
                               glm::vec4 colour = ctx.theme == "city"  ? rgb(0.35f, 0.55f, 0.75f)
                                                  : ctx.theme == "sky" ? rgb(0.85f, 0.88f, 0.95f)
                                                                       : rgb(0.50f, 0.46f, 0.42f);
-                              GameObject& lk =
-                                  look(obj.transform(), PrimitiveType::Box, "Look",
-                                       {0.0f, h * 0.5f, -kWidth * 0.5f - 1.0f}, {w, h, 1.2f}, colour);
-                              lk.getComponent<MeshRenderer>()->castShadows = false;
+                              // The look fades cell by cell between the camera and the bike (the
+                              // trigger's own switch is overruled by it every frame).
+                              seeThroughSlab(obj.transform(), {x, g, -kWidth * 0.5f - 1.0f}, {w, h}, 1.2f,
+                                             colour, glm::vec4(glm::vec3(colour) * 0.45f, 1.0f));
                               obj.addComponent<trans>();
                           }}};
 

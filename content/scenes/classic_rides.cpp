@@ -4,6 +4,7 @@
 // for the screen that led there.
 #include "content/prefabs/bikes.h"
 #include "content/prefabs/track_builder.h"
+#include "content/props/themes.h"
 #include "content/scenes/classic_scenes.h"
 #include "content/scenes/classic_ui.h"
 #include "content/scenes/free_ride.h"
@@ -63,6 +64,7 @@ void secondSetTrack(Transform& root) {
     track::flat(root, 204.0f, 212.0f, 2.0f, 2.0f, looks);
     track::slope(root, {222.0f, 0.0f}, {227.0f, 2.4f}, 0.0f, looks);
     track::dress(root, s, looks);
+    themes::dressing(root, "default", -70.0f, 284.0f, themes::seedOf("scene3"));
     track::finish(root, 244.0f, 0.0f);
 }
 
@@ -76,6 +78,7 @@ void practiceTrack(Transform& root) {
     track::checkpoint(root, 60.0f, 0.0f, bikes);
     track::slope(root, {80.0f, 0.0f}, {85.2f, 3.0f}, 0.0f, looks);
     track::dress(root, s, looks);
+    themes::dressing(root, "default", -70.0f, 165.0f, themes::seedOf("Game"));
     track::finish(root, 125.0f, 0.0f);
 }
 

@@ -16,8 +16,10 @@ glm::vec4 rgb(float r, float g, float b) {
 }
 
 struct RoomKits {
-    kit::MeshKit floor, lines, wall, wainscot, frame, board, tools, handles, wood, red, rubber, hubs, drums,
-        lampBody, lampGlow, grass, hills, dirt, trunks, crowns;
+    // Coarse: the room is seen from a few metres at least.
+    kit::MeshKit floor{true}, lines{true}, wall{true}, wainscot{true}, frame{true}, board{true}, tools{true},
+        handles{true}, wood{true}, red{true}, rubber{true}, hubs{true}, drums{true}, lampBody{true},
+        lampGlow{true}, grass{true}, hills{true}, dirt{true}, trunks{true}, crowns{true};
 };
 
 void shell(RoomKits& k) {
@@ -120,17 +122,14 @@ void storage(RoomKits& k) {
 }
 
 void workLights(RoomKits& k) {
-    // Two lights on tripods behind the stand, and lamps along the ceiling.
-    for (float s : {-1.0f, 1.0f}) {
-        const glm::vec3 top{s * 3.4f, 2.4f, 1.8f};
-        for (int leg = 0; leg < 3; ++leg) {
-            const float a = 6.2831853f * float(leg) / 3.0f;
-            k.lampBody.limb({top.x + std::cos(a) * 0.5f, 0.0f, top.z + std::sin(a) * 0.5f}, top, 0.025f,
-                            0.02f, 6);
-        }
-        const glm::vec3 aim = glm::normalize(glm::vec3(0, 0.8f, 0) - top);
-        k.lampBody.limb(top, top + aim * 0.25f, 0.18f, 0.2f, 10);
-        k.lampGlow.add(PrimitiveType::Sphere, top + aim * 0.4f, glm::vec3(0.34f));
+    // Two work lights hung over the stand on cables, aimed at the bike, and lamps along the
+    // ceiling.
+    for (float sx : {-1.0f, 1.0f}) {
+        const glm::vec3 head{sx * 2.2f, 5.0f, 0.6f};
+        k.lampBody.limb(head, {head.x, 8.0f, head.z}, 0.015f, 0.015f, 4);
+        const glm::vec3 aim = glm::normalize(glm::vec3(0, 0.8f, 0) - head);
+        k.lampBody.limb(head, head + aim * 0.3f, 0.16f, 0.22f, 10);
+        k.lampGlow.add(PrimitiveType::Sphere, head + aim * 0.42f, glm::vec3(0.36f, 0.36f, 0.36f));
     }
     for (int i = 0; i < 3; ++i) {
         k.lampGlow.add(PrimitiveType::Box, {-4.0f + 4.0f * float(i), 7.8f, 0}, {2.4f, 0.1f, 0.5f});

@@ -3,6 +3,7 @@
 // The bike comes from the template chosen under "Bike".
 #include "content/prefabs/bikes.h"
 #include "content/prefabs/track_builder.h"
+#include "content/props/themes.h"
 #include "content/scenes/classic_ui.h"
 #include "content/scenes/free_ride.h"
 #include "engine/audio/audio_listener.h"
@@ -47,6 +48,7 @@ void buildTrack(Transform& root) {
     track::slope(root, {165.0f, 0.0f}, {170.2f, 3.0f}, 0.0f, looks);
 
     track::dress(root, s, looks);
+    themes::dressing(root, "default", -70.0f, 245.0f, themes::seedOf("scene2"));
     track::finish(root, 205.0f, 0.0f);
 }
 

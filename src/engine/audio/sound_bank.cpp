@@ -1,5 +1,9 @@
 #include "engine/audio/sound_bank.h"
+#include "engine/audio/synth_json.h"
+#include "engine/core/disk_cache.h"
 #include "engine/core/log.h"
+
+#include <cstring>
 
 #include <algorithm>
 #include <future>
@@ -28,6 +32,38 @@ struct Bank {
 Bank& bank() {
     static Bank b;
     return b;
+}
+
+// Synthesis is a pure function of the recipe (and of this build's code), so a clip made
+// once is kept on disk under the recipe's hash and read back on later runs: the very same
+// samples.
+AudioClipPtr makeClip(const SynthRecipe& recipe) {
+    const std::string text = recipeToJson(recipe).dump();
+    const std::string key = "sound-" + DiskCache::hash(text) + ".pcm";
+    const std::string stamp = DiskCache::buildStamp() + "sound\n" + text + "\n";
+    std::vector<char> body;
+    if (DiskCache::read(key, stamp, body) && body.size() >= 2 * sizeof(std::int32_t)) {
+        std::int32_t channels = 0, rate = 0;
+        std::memcpy(&channels, body.data(), sizeof channels);
+        std::memcpy(&rate, body.data() + sizeof channels, sizeof rate);
+        const std::size_t bytes = body.size() - 2 * sizeof(std::int32_t);
+        if (bytes % sizeof(float) == 0) {
+            std::vector<float> samples(bytes / sizeof(float));
+            std::memcpy(samples.data(), body.data() + 2 * sizeof(std::int32_t), bytes);
+            return std::make_shared<AudioClip>(recipe.name, channels, rate, std::move(samples));
+        }
+    }
+    AudioClipPtr clip = synthesize(recipe);
+    if (!clip) return clip;
+    const std::int32_t channels = clip->channels(), rate = clip->frequency();
+    const auto& samples = clip->samples();
+    body.resize(2 * sizeof(std::int32_t) + samples.size() * sizeof(float));
+    std::memcpy(body.data(), &channels, sizeof channels);
+    std::memcpy(body.data() + sizeof channels, &rate, sizeof rate);
+    if (!samples.empty())
+        std::memcpy(body.data() + 2 * sizeof(std::int32_t), samples.data(), samples.size() * sizeof(float));
+    DiskCache::write(key, stamp, body);
+    return clip;
 }
 
 } // namespace
@@ -78,7 +114,7 @@ AudioClipPtr AudioClips::get(const std::string& name) {
     }
     // Built outside the lock so two different sounds can be made at once; anyone else
     // asking for this one waits on the future.
-    if (build) promise.set_value(synthesize(*SoundRecipes::find(name)));
+    if (build) promise.set_value(makeClip(*SoundRecipes::find(name)));
     return future.get();
 }
 

@@ -54,7 +54,8 @@ public:
     void stopAllRoutines();
     template <class C> void invoke(void (C::*method)(), double delaySeconds) {
         C* self = static_cast<C*>(this);
-        invokeFunction(std::string(), [self, method] { (self->*method)(); }, delaySeconds);
+        invokeFunction(
+            std::string(), [self, method] { (self->*method)(); }, delaySeconds);
     }
     void invokeFunction(std::string name, std::function<void()> fn, double delaySeconds);
     void cancelInvoke();
@@ -70,6 +71,7 @@ private:
     bool enabledCalled_ = false; // onEnable ran and onDisable has not yet
     bool destroyMarked_ = false;
     bool registered_ = false;
+    std::size_t liveIndex_ = 0; // where the engine's live list holds this component
 };
 
 // CRTP helper that gives a component its copy for instantiate().

@@ -74,6 +74,7 @@ Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) 
     if (!backend_) backend_ = std::make_unique<HeadlessBackend>();
     previous_ = g_current;
     g_current = this;
+    GameObject::structureChanged();
     active_ = std::make_unique<Scene>("", -1, Scene::Kind::Regular);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, Scene::Kind::Persistent);
     templates_ = std::make_unique<Scene>("Templates", -1, Scene::Kind::Templates);
@@ -83,6 +84,7 @@ Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) 
 
 Engine::~Engine() {
     if (pendingAsync_ && pendingAsync_->worker_.joinable()) pendingAsync_->worker_.join();
+    GameObject::structureChanged();
     // Tear down every object so components get onDisable/onDestroy while subsystems live.
     for (Scene* s : {active_.get(), persistent_.get()}) {
         for (GameObject* root : s->roots())
@@ -135,6 +137,7 @@ void Engine::activateComponent(Component& c) {
         c.created_ = true;
         if (!c.registered_) {
             c.registered_ = true;
+            c.liveIndex_ = live_.size();
             live_.push_back(&c);
         }
         c.onCreate();
@@ -265,6 +268,7 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
 void Engine::markDestroy(GameObject& go) {
     if (go.destroyMarked_) return;
     go.destroyMarked_ = true;
+    GameObject::structureChanged();
     for (auto& c : go.components_) {
         c->destroyMarked_ = true;
         cancelOwned(*c);
@@ -288,8 +292,20 @@ void Engine::destroy(GameObject& go) {
 void Engine::destroy(Component& c) {
     if (c.destroyMarked_) return;
     c.destroyMarked_ = true;
+    GameObject::structureChanged();
     cancelOwned(c);
     pendingComponentDestroy_.push_back(c.weak_from_this());
+}
+
+void Engine::forgetLive(Component& c) {
+    if (!c.registered_) return;
+    std::size_t i = c.liveIndex_;
+    if (i >= live_.size() || live_[i] != &c) {
+        auto it = std::find(live_.begin(), live_.end(), &c);
+        i = it == live_.end() ? live_.size() : static_cast<std::size_t>(it - live_.begin());
+    }
+    if (i < live_.size()) live_[i] = nullptr, liveDirty_ = true;
+    c.registered_ = false;
 }
 
 void Engine::destroyNow(GameObject& go) {
@@ -307,11 +323,7 @@ void Engine::destroyNow(GameObject& go) {
         if (c->created_) c->onDestroy();
         c->created_ = false;
         cancelOwned(*c);
-        if (c->registered_) {
-            auto it = std::find(live_.begin(), live_.end(), c.get());
-            if (it != live_.end()) *it = nullptr, liveDirty_ = true;
-            c->registered_ = false;
-        }
+        forgetLive(*c);
     }
     if (go.transform().parent()) {
         auto& sib = go.transform().parent()->children_;
@@ -321,14 +333,10 @@ void Engine::destroyNow(GameObject& go) {
     for (Transform* ch : go.transform().children())
         ch->parent_ = nullptr;
     go.transform().children_.clear();
+    GameObject::structureChanged();
     // Dropping the scene's reference frees the object; every Ref to it now reads empty.
     if (Scene* s = go.scene_) {
-        auto& objs = s->objects_;
-        auto it = std::find_if(objs.begin(), objs.end(), [&](const auto& p) { return p.get() == &go; });
-        if (it != objs.end()) {
-            auto keep = *it; // keep alive until the erase is done
-            objs.erase(it);
-        }
+        auto gone = s->take(go); // freed here; the scene keeps an empty slot until it compacts
     }
 }
 
@@ -344,19 +352,18 @@ void Engine::flushDestroys() {
                 c->onDisable();
             }
             if (c->created_) c->onDestroy();
-            if (c->registered_) {
-                auto it = std::find(live_.begin(), live_.end(), c.get());
-                if (it != live_.end()) *it = nullptr, liveDirty_ = true;
-                c->registered_ = false;
-            }
+            forgetLive(*c);
             auto& list = c->owner_->components_;
             list.erase(std::remove(list.begin(), list.end(), c), list.end());
+            GameObject::structureChanged();
         }
         auto objs = std::move(pendingDestroy_);
         pendingDestroy_.clear();
         for (auto& w : objs)
             if (auto go = w.lock()) destroyNow(*go);
     }
+    for (Scene* s : {active_.get(), persistent_.get(), templates_.get()})
+        if (s) s->compact();
 }
 
 void Engine::dontDestroyOnLoad(GameObject& go) {
@@ -372,12 +379,12 @@ void Engine::dontDestroyOnLoad(GameObject& go) {
             stack.push_back(c);
     }
     for (GameObject* o : subtree) {
-        auto& from = o->scene_->objects_;
-        auto it = std::find_if(from.begin(), from.end(), [o](const auto& p) { return p.get() == o; });
-        if (it == from.end()) continue;
-        persistent_->objects_.push_back(*it);
-        from.erase(it);
+        auto moved = o->scene_->take(*o);
+        if (!moved) continue;
+        o->scene_->compact();
+        persistent_->add(std::move(moved));
         o->scene_ = persistent_.get();
+        GameObject::structureChanged();
     }
 }
 

@@ -18,11 +18,11 @@ class Backend;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    virtual void frameBegin() {}                   // after input was sampled
-    virtual void physicsStep(double /*dt*/) {}     // after every onFixedUpdate pass
-    virtual void lateUpdate() {}                   // after onLateUpdate
-    virtual void render() {}                       // draw the frame
-    virtual void frameEnd() {}                     // after destroys and scene changes
+    virtual void frameBegin() {}               // after input was sampled
+    virtual void physicsStep(double /*dt*/) {} // after every onFixedUpdate pass
+    virtual void lateUpdate() {}               // after onLateUpdate
+    virtual void render() {}                   // draw the frame
+    virtual void frameEnd() {}                 // after destroys and scene changes
     virtual void sceneUnloading(Scene&) {}
     virtual void sceneLoaded(Scene&) {}
     virtual void shutdown() {}
@@ -35,10 +35,10 @@ struct SubsystemRegistration {
 };
 
 struct TimeState {
-    double time = 0.0;          // scaled seconds since start
-    double unscaledTime = 0.0;  // real seconds since start
-    double fixedTime = 0.0;     // scaled time of the last physics step
-    double deltaTime = 0.0;     // scaled frame time
+    double time = 0.0;         // scaled seconds since start
+    double unscaledTime = 0.0; // real seconds since start
+    double fixedTime = 0.0;    // scaled time of the last physics step
+    double deltaTime = 0.0;    // scaled frame time
     double unscaledDeltaTime = 0.0;
     double fixedDeltaTime = 0.02;
     double maximumDeltaTime = 1.0 / 3.0;
@@ -100,7 +100,31 @@ public:
     // Loaded scenes: the active one and the objects kept across scenes.
     template <class F> void forEachObject(F&& f) {
         for (Scene* s : {active_.get(), persistent_.get()})
-            for (std::size_t i = 0; i < s->objects_.size(); ++i) f(*s->objects_[i]);
+            for (std::size_t i = 0; i < s->objects_.size(); ++i)
+                if (GameObject* go = s->objects_[i].get()) f(*go);
+    }
+
+    // Components of type T (enabled or not) on the active objects of the loaded scenes, in
+    // the order a walk over the scenes meets them. Worked out again only after the structure
+    // changed (GameObject::structureChanged), so a subsystem that visits one kind of
+    // component every frame does not walk the whole scene. A copy: visiting may change it.
+    template <class T> std::vector<T*> activeComponents() {
+        struct Cache {
+            const Engine* engine = nullptr;
+            std::uint64_t epoch = 0;
+            std::vector<T*> list;
+        };
+        static Cache cache;
+        if (cache.engine != this || cache.epoch != GameObject::structureEpoch()) {
+            cache.list.clear();
+            forEachObject([&](GameObject& go) {
+                if (go.markedForDestroy() || !go.activeInHierarchy()) return;
+                go.getComponents<T>(cache.list);
+            });
+            cache.engine = this;
+            cache.epoch = GameObject::structureEpoch();
+        }
+        return cache.list;
     }
 
     // Routines (used by Component).
@@ -122,6 +146,7 @@ public:
     public:
         explicit ActivationBatch(Engine& e);
         ~ActivationBatch();
+
     private:
         Engine& e_;
     };
@@ -155,6 +180,7 @@ private:
     void markDestroy(GameObject& go);
     void cancelOwned(Component& c);
     void destroyNow(GameObject& go);
+    void forgetLive(Component& c); // takes c out of live_ without a search
     void unloadActive();
     void buildScene(const SceneDefinition& def, const ScenePrepared& data);
     void compactLive();
@@ -198,6 +224,10 @@ std::vector<GameObject*> findGameObjectsWithTag(const std::string& tag);
 // An object by path ("Canvas/MainPanel/Play"); the first name may match at any depth.
 GameObject* findByPath(const std::string& path, bool includeInactive = true);
 template <class T> T* findObjectOfType(bool includeInactive = false) {
+    if (!includeInactive) {
+        const auto list = Engine::current().activeComponents<T>();
+        return list.empty() ? nullptr : list.front();
+    }
     T* found = nullptr;
     Engine::current().forEachObject([&](GameObject& go) {
         if (found || go.markedForDestroy()) return;
@@ -207,10 +237,12 @@ template <class T> T* findObjectOfType(bool includeInactive = false) {
     return found;
 }
 template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+    if (!includeInactive) return Engine::current().activeComponents<T>();
     std::vector<T*> out;
     Engine::current().forEachObject([&](GameObject& go) {
         if (go.markedForDestroy() || (!includeInactive && !go.activeInHierarchy())) return;
-        for (auto* c : go.getComponents<T>()) out.push_back(c);
+        for (auto* c : go.getComponents<T>())
+            out.push_back(c);
     });
     return out;
 }

@@ -113,6 +113,8 @@ void Engine::latePass() {
 void Engine::compactLive() {
     if (!liveDirty_) return;
     live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    for (std::size_t i = 0; i < live_.size(); ++i)
+        live_[i]->liveIndex_ = i;
     liveDirty_ = false;
 }
 

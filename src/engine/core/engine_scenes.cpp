@@ -15,15 +15,41 @@ Scene::~Scene() = default;
 GameObject& Scene::createObject(const std::string& name, Transform* parent) {
     auto go = std::make_shared<GameObject>(name, this);
     GameObject& ref = *go;
-    objects_.push_back(std::move(go));
+    add(std::move(go));
+    GameObject::structureChanged();
     if (parent) ref.transform().setParent(parent, false);
     return ref;
+}
+
+void Scene::add(std::shared_ptr<GameObject> go) {
+    go->sceneSlot_ = objects_.size();
+    objects_.push_back(std::move(go));
+}
+
+std::shared_ptr<GameObject> Scene::take(const GameObject& go) {
+    std::size_t i = go.sceneSlot_;
+    if (i >= objects_.size() || objects_[i].get() != &go) {
+        auto it =
+            std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &go; });
+        if (it == objects_.end()) return nullptr;
+        i = static_cast<std::size_t>(it - objects_.begin());
+    }
+    holes_ = true;
+    return std::move(objects_[i]);
+}
+
+void Scene::compact() {
+    if (!holes_) return;
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        objects_[i]->sceneSlot_ = i;
+    holes_ = false;
 }
 
 std::vector<GameObject*> Scene::roots() const {
     std::vector<GameObject*> r;
     for (const auto& o : objects_)
-        if (!o->transform().parent()) r.push_back(o.get());
+        if (o && !o->transform().parent()) r.push_back(o.get());
     return r;
 }
 

@@ -12,19 +12,25 @@ GameObject::GameObject(std::string n, Scene* scene) : name(std::move(n)), transf
 
 GameObject::~GameObject() = default;
 
-bool GameObject::isTemplate() const { return scene_ && scene_->kind() == Scene::Kind::Templates; }
+bool GameObject::isTemplate() const {
+    return scene_ && scene_->kind() == Scene::Kind::Templates;
+}
 
 bool GameObject::activeInHierarchy() const {
-    if (!scene_ || isTemplate()) return false;
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().active_) return false;
-    return true;
+    if (activeEpoch_ == structureEpoch_) return activeCached_;
+    bool active = scene_ && !isTemplate();
+    for (const Transform* t = &transform_; active && t; t = t->parent())
+        if (!t->gameObject().active_) active = false;
+    activeEpoch_ = structureEpoch_;
+    activeCached_ = active;
+    return active;
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    structureChanged();
     const bool nowActive = activeInHierarchy();
     if (!Engine::exists() || wasActive == nowActive) return;
     if (nowActive)
@@ -33,19 +39,25 @@ void GameObject::setActive(bool active) {
         Engine::current().objectDeactivated(*this);
 }
 
-void GameObject::setLayerByName(const std::string& layerName) { layer = Layers::nameToLayer(layerName); }
+void GameObject::setLayerByName(const std::string& layerName) {
+    layer = Layers::nameToLayer(layerName);
+}
 
-std::string GameObject::layerName() const { return Layers::layerToName(layer); }
+std::string GameObject::layerName() const {
+    return Layers::layerToName(layer);
+}
 
 std::string GameObject::path() const {
     std::string p = name;
-    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+    for (const Transform* t = transform_.parent(); t; t = t->parent())
+        p = t->gameObject().name + "/" + p;
     return p;
 }
 
 void GameObject::attach(std::shared_ptr<Component> c) {
     c->owner_ = this;
     components_.push_back(c);
+    structureChanged();
     if (Engine::exists()) Engine::current().componentAttached(*c);
 }
 
@@ -60,15 +72,16 @@ void GameObject::onParentChanged() {
             Transform* t = stack.back();
             stack.pop_back();
             subtree.push_back(&t->gameObject());
-            for (auto* c : t->children()) stack.push_back(c);
+            for (auto* c : t->children())
+                stack.push_back(c);
         }
         for (GameObject* go : subtree) {
-            auto& from = go->scene_->objects_;
-            auto it = std::find_if(from.begin(), from.end(), [go](const auto& sp) { return sp.get() == go; });
-            if (it == from.end()) continue;
-            to->objects_.push_back(*it);
-            from.erase(it);
+            auto moved = go->scene_->take(*go);
+            if (!moved) continue;
+            go->scene_->compact();
+            to->add(std::move(moved));
             go->scene_ = to;
+            structureChanged();
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -30,8 +31,14 @@ public:
 
     bool activeSelf() const { return active_; }
     // Active itself and through every parent, and living in a running scene (templates never are).
+    // Remembered until the structure changes (see structureChanged).
     bool activeInHierarchy() const;
     void setActive(bool active);
+    // Called whenever objects or components come or go (or are marked for it), or an active
+    // flag, a parent or a scene changes. Whatever is remembered about the structure (each
+    // activeInHierarchy(), Engine::activeComponents) is worked out again on its next read.
+    static void structureChanged() { ++structureEpoch_; }
+    static std::uint64_t structureEpoch() { return structureEpoch_; }
     bool markedForDestroy() const { return destroyMarked_; }
     bool compareTag(const std::string& t) const { return tag == t; }
     void setLayerByName(const std::string& layerName);
@@ -52,9 +59,13 @@ public:
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
+        getComponents<T>(out);
+        return out;
+    }
+    // Appends to `out`.
+    template <class T> void getComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->markedForDestroy()) out.push_back(t);
-        return out;
     }
     // This object first, then its descendants depth first.
     template <class T> T* getComponentInChildren(bool includeInactive = false) {
@@ -66,8 +77,10 @@ public:
     }
     template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy() && !isTemplate()) return;
-        for (auto* t : getComponents<T>()) out.push_back(t);
-        for (auto* c : transform_.children()) c->gameObject().getComponentsInChildren<T>(out, includeInactive);
+        for (auto* t : getComponents<T>())
+            out.push_back(t);
+        for (auto* c : transform_.children())
+            c->gameObject().getComponentsInChildren<T>(out, includeInactive);
     }
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) {
         std::vector<T*> out;
@@ -101,6 +114,10 @@ private:
     bool active_ = true;
     bool destroyMarked_ = false;
     std::vector<std::shared_ptr<Component>> components_;
+    static inline std::uint64_t structureEpoch_ = 1;
+    mutable std::uint64_t activeEpoch_ = 0; // the epoch activeCached_ belongs to
+    mutable bool activeCached_ = false;
+    std::size_t sceneSlot_ = 0; // where scene_->objects_ holds this object
 };
 
 } // namespace engine

@@ -33,6 +33,7 @@ public:
     GameObject& createObject(const std::string& name, class Transform* parent = nullptr);
     // Root objects in creation order.
     std::vector<GameObject*> roots() const;
+    // Every object, with empty slots where objects were destroyed since the last compaction.
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
 
 private:
@@ -42,7 +43,14 @@ private:
     int index_;
     Kind kind_;
     bool loaded_ = true;
+    // Destroyed objects leave an empty slot until compact(), so a destroy costs the same
+    // however many objects the scene holds; walks over objects_ skip empty slots.
     std::vector<std::shared_ptr<GameObject>> objects_;
+    bool holes_ = false;
+    void add(std::shared_ptr<GameObject> go);
+    // Takes `go` out (its slot is left empty); null when it is not here.
+    std::shared_ptr<GameObject> take(const GameObject& go);
+    void compact();
 };
 
 // What a scene builder may prepare off the main thread: any data, reported with progress.

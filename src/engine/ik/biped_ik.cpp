@@ -46,13 +46,14 @@ class IKSystem : public Subsystem {
 public:
     explicit IKSystem(Engine& e) : engine_(e) {}
     void lateUpdate() override {
-        engine_.forEachObject([](GameObject& go) {
-            if (go.markedForDestroy() || !go.activeInHierarchy()) return;
-            for (auto* rig : go.getComponents<HumanoidRig>())
-                if (rig->enabled()) rig->runIKPasses();
-            for (auto* ik : go.getComponents<FullBodyBipedIK>())
-                if (ik->enabled()) ik->solve();
-        });
+        // Every rig's passes, then every solver: a rider's solver reads only its own rig.
+        auto live = [](Component* c) {
+            return c->enabled() && !c->markedForDestroy() && c->gameObject().activeInHierarchy();
+        };
+        for (HumanoidRig* rig : engine_.activeComponents<HumanoidRig>())
+            if (live(rig)) rig->runIKPasses();
+        for (FullBodyBipedIK* ik : engine_.activeComponents<FullBodyBipedIK>())
+            if (live(ik)) ik->solve();
     }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // Frame-time figures for the F3 overlay and the report: real frame times of windowed runs,
-// draw calls of the last frame and the time physics steps took.
+// draw calls per frame and the time physics steps took.
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +14,14 @@ public:
     double lastMs() const { return last_; }
     double averageFps() const; // over the recent frames
     std::size_t count() const { return all_.size(); }
+    void addDrawCalls(int n) {
+        drawCallSum_ += n;
+        ++drawCallFrames_;
+    }
+    double drawCallsPerFrame() const {
+        return drawCallFrames_ ? static_cast<double>(drawCallSum_) / static_cast<double>(drawCallFrames_)
+                               : 0.0;
+    }
 
     // Time spent in physics steps during the current frame (filled by the timing hooks).
     static inline double physicsMsThisFrame = 0.0;
@@ -24,6 +32,8 @@ private:
     std::vector<double> recent_; // ring of the last 60 frames
     std::size_t next_ = 0;
     double last_ = 0.0;
+    long long drawCallSum_ = 0;
+    long long drawCallFrames_ = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Graphics quality levels. Each level sets what really costs time: render scale, MSAA,
-// shadows and the particle budget. The renderer picks changes up on its next frame.
+// shadows, the particle budget and the detail of the sky. The renderer picks changes up on its next frame.
 #include <string>
 #include <vector>
 
@@ -14,6 +14,8 @@ struct QualityLevel {
     int shadowResolution = 1024;
     float shadowDistance = 40.0f;
     int particleBudget = 500; // live particles across all systems
+    int softShadowTaps = 9;   // filter taps of soft shadows (4 or 9)
+    int skySize = 256;        // texels along each face of the baked sky
 };
 
 class QualitySettings {

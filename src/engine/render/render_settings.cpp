@@ -10,6 +10,8 @@ void RenderSettings::reset() {
     fogStart = 60.0f;
     fogEnd = 300.0f;
     fogDensity = 0.01f;
+    shadowFocus = glm::vec3(0.0f);
+    shadowFocusRadius = 0.0f;
     skybox = std::make_shared<Material>(Material::sky(SkyTheme::Day));
 }
 

@@ -21,6 +21,12 @@ struct RenderSettings {
     // Drawn by cameras that clear with the sky; the game turns it through "_Rotation".
     static inline std::shared_ptr<Material> skybox = std::make_shared<Material>(Material::sky(SkyTheme::Day));
 
+    // Where shadows matter most (the rider, say): when the radius is above zero, the shadow
+    // map covers this sphere (within the quality level's shadow distance) instead of the
+    // view ahead of the camera, which puts its texels where they show.
+    static inline glm::vec3 shadowFocus{0.0f};
+    static inline float shadowFocusRadius = 0.0f;
+
     static void reset();
 };
 

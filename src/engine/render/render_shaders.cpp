@@ -22,31 +22,32 @@ void main() {
 }
 )";
 
+// Built once per feature set the scene uses (see lit_programs.h): PATTERN 0 none,
+// 1 checker, 2 stripes, 3 noise; SHADOWS 0 off, 1 one tap, 4 or 9 filtered taps; FOG 0 off,
+// 1 linear, 2 exponential; LIT 0 or 1. Features a draw does not use cost it nothing: the
+// software rasteriser runs both sides of every branch.
 const char* litFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vShadow;
 out vec4 fragColor;
 uniform vec4 uColor;
-uniform int uPattern;
 uniform vec4 uPatternColor;
 uniform float uPatternScale;
 uniform vec3 uEmission;
 uniform float uSmoothness;
-uniform int uLit;
 uniform int uPremultiply;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform int uShadowMode;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 
+#if PATTERN == 3
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
     p *= 17.0;
@@ -60,56 +61,76 @@ float vnoise(vec3 x) {
                mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
                f.z);
 }
+#endif
 float patternMask(vec3 p, vec3 n) {
+#if PATTERN == 3
+    return vnoise(p * uPatternScale) * 0.65 + vnoise(p * uPatternScale * 3.7) * 0.35;
+#else
     vec3 an = abs(n);
     vec2 c = (an.x > an.y && an.x > an.z) ? p.zy : ((an.y > an.z) ? p.xz : p.xy);
     c *= uPatternScale;
-    if (uPattern == 1) {
-        vec2 f = floor(c + 1e-3);
-        return mod(f.x + f.y, 2.0);
-    }
-    if (uPattern == 2) return step(0.5, fract(c.x));
-    if (uPattern == 3) return vnoise(p * uPatternScale) * 0.65 + vnoise(p * uPatternScale * 3.7) * 0.35;
-    return 0.0;
+#if PATTERN == 1
+    vec2 f = floor(c + 1e-3);
+    return mod(f.x + f.y, 2.0);
+#else
+    return step(0.5, fract(c.x));
+#endif
+#endif
 }
+#if SHADOWS != 0
 float shadowFactor(vec3 n, vec3 l) {
-    if (uShadowMode == 0) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0008);
     float s = 0.0;
-    if (uShadowMode == 1) {
-        s = texture(uShadowMap, vec3(p.xy, p.z - bias));
-    } else {
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-        s /= 9.0;
-    }
+#if SHADOWS == 1
+    s = texture(uShadowMap, vec3(p.xy, p.z - bias));
+#elif SHADOWS == 4
+    // Four filtered taps half a texel out: a soft edge about as wide as the nine-tap one.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            s += texture(uShadowMap, vec3(p.xy + (vec2(x, y) - 0.5) * 1.5 * uShadowTexel, p.z - bias));
+    s *= 0.25;
+#else
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+    s /= 9.0;
+#endif
     return mix(1.0, s, uShadowStrength);
 }
+#endif
 void main() {
     vec4 base = uColor;
     vec3 n = normalize(vNormal);
-    if (uPattern != 0) base.rgb = mix(base.rgb, uPatternColor.rgb, patternMask(vWorld, n) * uPatternColor.a);
+#if PATTERN != 0
+    base.rgb = mix(base.rgb, uPatternColor.rgb, patternMask(vWorld, n) * uPatternColor.a);
+#endif
     vec3 col = base.rgb;
-    if (uLit == 1) {
-        vec3 l = -uLightDir;
-        float ndl = max(dot(n, l), 0.0);
-        float sh = ndl > 0.0 ? shadowFactor(n, l) : 1.0;
-        vec3 v = normalize(uCameraPos - vWorld);
-        vec3 h = normalize(l + v);
-        float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * 0.6 * step(0.0, ndl);
-        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        col = base.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * specular * sh;
-    }
+#if LIT
+    vec3 l = -uLightDir;
+    float ndl = max(dot(n, l), 0.0);
+#if SHADOWS != 0
+    float sh = ndl > 0.0 ? shadowFactor(n, l) : 1.0;
+#else
+    float sh = 1.0;
+#endif
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(l + v);
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * 0.6;
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    col = base.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * specular * sh;
+#endif
     col += uEmission;
-    if (uFog != 0) {
-        float d = length(uCameraPos - vWorld);
-        float f = uFog == 1 ? clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0)
-                            : exp(-pow(uFogParams.z * d, 2.0));
-        col = mix(uFogColor, col, f);
-    }
+#if FOG != 0
+    float d = length(uCameraPos - vWorld);
+#if FOG == 1
+    float f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+#else
+    float f = exp(-pow(uFogParams.z * d, 2.0));
+#endif
+    col = mix(uFogColor, col, f);
+#endif
     if (uPremultiply == 1) col *= base.a;
     fragColor = vec4(col, base.a);
 }
@@ -122,9 +143,9 @@ uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
 )";
 
+// Depth only: the shadow target has no colour to write.
 const char* depthFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 const char* skyVertex = R"(
@@ -138,17 +159,25 @@ void main() {
 }
 )";
 
-const char* skyFragment = R"(
-in vec3 vDir;
+// The gradient and clouds change only with the sky's colours, so they are baked into a cube
+// map (sky_cube.h); each frame only looks them up and adds the sun. The cube holds the
+// colour without the sun and, in alpha, how much of the sun shows through the clouds.
+const char* skyBakeVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* skyBakeFragment = R"(
 out vec4 fragColor;
+uniform int uFace;
+uniform float uSize;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uGround;
 uniform vec4 uCloud;
 uniform float uCover;
-uniform float uRotation;
-uniform float uSunSize;
-uniform vec3 uSunDir;
 float hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise2(vec2 p) {
     vec2 i = floor(p);
@@ -166,27 +195,54 @@ float fbm(vec2 p) {
     }
     return v;
 }
+vec3 faceDirection(vec2 uv) {
+    if (uFace == 0) return vec3(1.0, -uv.y, -uv.x);
+    if (uFace == 1) return vec3(-1.0, -uv.y, uv.x);
+    if (uFace == 2) return vec3(uv.x, 1.0, uv.y);
+    if (uFace == 3) return vec3(uv.x, -1.0, -uv.y);
+    if (uFace == 4) return vec3(uv.x, -uv.y, 1.0);
+    return vec3(-uv.x, -uv.y, -1.0);
+}
 void main() {
-    vec3 world = normalize(vDir);
-    float r = radians(uRotation);
-    float c = cos(r);
-    float s = sin(r);
-    vec3 d = vec3(c * world.x - s * world.z, world.y, s * world.x + c * world.z);
+    vec3 d = normalize(faceDirection(gl_FragCoord.xy / uSize * 2.0 - 1.0));
     float y = d.y;
     vec3 col;
     if (y >= 0.0) col = mix(uHorizon.rgb, uTop.rgb, pow(clamp(y, 0.0, 1.0), 0.55));
     else col = mix(uHorizon.rgb, uGround.rgb, pow(clamp(-y * 3.0, 0.0, 1.0), 0.6));
-    float sun = max(dot(world, uSunDir), 0.0); // the sun stays with the light, not the turning sky
-    col += uSunSize * (pow(sun, 900.0) * vec3(1.0, 0.95, 0.8) * 3.0 + pow(sun, 10.0) * vec3(0.35, 0.28, 0.15) * 0.5);
+    float cover = 0.0;
     if (y > 0.0 && uCover > 0.0) {
         vec2 uv = d.xz / (y + 0.12) * 1.2;
         float n = fbm(uv);
         float cloud = smoothstep(1.0 - uCover, 1.0 - uCover + 0.35, n);
         float shade = fbm(uv * 1.7 + vec2(3.1, 1.3));
         float fade = smoothstep(0.0, 0.25, y);
-        col = mix(col, uCloud.rgb * (0.78 + 0.22 * shade), cloud * fade * 0.9);
+        cover = cloud * fade * 0.9;
+        col = mix(col, uCloud.rgb * (0.78 + 0.22 * shade), cover);
     }
-    fragColor = vec4(col, 1.0);
+    fragColor = vec4(col, 1.0 - cover);
+}
+)";
+
+const char* skyFragment = R"(
+in vec3 vDir;
+out vec4 fragColor;
+uniform samplerCube uSky;
+uniform float uRotation;
+uniform float uSunSize;
+uniform vec3 uSunDir;
+void main() {
+    vec3 world = normalize(vDir);
+    float r = radians(uRotation);
+    float c = cos(r);
+    float s = sin(r);
+    vec3 d = vec3(c * world.x - s * world.z, world.y, s * world.x + c * world.z);
+    vec4 sky = texture(uSky, d);
+    float sun = max(dot(world, uSunDir), 0.0); // the sun stays with the light, not the turning sky
+    // sun^900 as exp(900 (sun - 1)): the same where it shows (sun near 1), one exponential.
+    float sun2 = sun * sun;
+    float sun10 = sun2 * sun2 * sun2 * sun2 * sun2;
+    vec3 glow = uSunSize * (exp(900.0 * (sun - 1.0)) * vec3(1.0, 0.95, 0.8) * 3.0 + sun10 * vec3(0.35, 0.28, 0.15) * 0.5);
+    fragColor = vec4(sky.rgb + glow * sky.a, 1.0);
 }
 )";
 

@@ -8,6 +8,8 @@ extern const char* depthVertex;
 extern const char* depthFragment;
 extern const char* skyVertex;
 extern const char* skyFragment;
+extern const char* skyBakeVertex;
+extern const char* skyBakeFragment;
 extern const char* particleVertex;
 extern const char* particleFragment;
 extern const char* lineVertex;

@@ -5,6 +5,7 @@
 #include "engine/core/report.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -19,6 +20,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 namespace engine {
 
@@ -43,6 +46,9 @@ bool inMask(int mask, int layer) {
     return layer < 0 || layer > 31 || ((mask >> layer) & 1) != 0;
 }
 
+// Close enough to the start of the process: static objects are made before main runs.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
 const SubsystemRegistration registration{"renderer", 100,
                                          [](Engine& e) { return std::make_unique<Renderer>(e); }};
 
@@ -50,13 +56,16 @@ const SubsystemRegistration registration{"renderer", 100,
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
     drawing_ = !engine.backend().headless() && gl::profile() != gl::Profile::None;
-    if (drawing_) {
-        reportToken_ = Report::addProvider([this](nlohmann::json& r) {
-            if (stats_.count() == 0) return;
-            r["frameMsMedian"] = stats_.medianMs();
-            r["frameMsP99"] = stats_.percentileMs(99.0);
-        });
-    }
+    reportToken_ = Report::addProvider([this](nlohmann::json& r) {
+        r["quality"] = {{"level", QualitySettings::getQualityLevel()},
+                        {"name", QualitySettings::current().name}};
+        if (!drawing_ || stats_.count() == 0) return;
+        r["frameMsMedian"] = stats_.medianMs();
+        r["frameMsP99"] = stats_.percentileMs(99.0);
+        r["drawCallsPerFrame"] = std::round(stats_.drawCallsPerFrame() * 10.0) / 10.0;
+        if (firstFrameSeconds_ > 0.0)
+            r["firstFrameSeconds"] = std::round(firstFrameSeconds_ * 1000.0) / 1000.0;
+    });
     ScenarioHooks::screenshot = [](const std::string& file, std::string& why) {
         Renderer* r = Renderer::current();
         if (!r || !r->drawing()) {
@@ -73,6 +82,13 @@ Renderer::~Renderer() {
 
 Renderer* Renderer::current() {
     return Engine::exists() ? Engine::current().subsystem<Renderer>() : nullptr;
+}
+
+void Renderer::setKeepFrames(bool keep) {
+    if (keep == keepFrames_) return;
+    keepFrames_ = keep;
+    qualitySeen_ = ~0u; // make the targets again
+    frameDrawn_ = false;
 }
 
 void Renderer::lateUpdate() {
@@ -105,8 +121,7 @@ bool Renderer::initGl() {
         const char* vs;
         const char* fs;
         const char* name;
-    } progs[] = {{&litProg_, shaders::litVertex, shaders::litFragment, "lit"},
-                 {&depthProg_, shaders::depthVertex, shaders::depthFragment, "shadow"},
+    } progs[] = {{&depthProg_, shaders::depthVertex, shaders::depthFragment, "shadow"},
                  {&skyProg_, shaders::skyVertex, shaders::skyFragment, "sky"},
                  {&particleProg_, shaders::particleVertex, shaders::particleFragment, "particle"},
                  {&textProg_, shaders::textVertex, shaders::textFragment, "text"},
@@ -146,9 +161,11 @@ bool Renderer::initGl() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    if (gl::profile() == gl::Profile::Desktop33) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     glReady_ = true;
     return true;
 }
@@ -161,7 +178,9 @@ void Renderer::releaseGl() {
         glDeleteBuffers(1, &m.ibo);
     }
     meshes_.clear();
-    for (GLuint p : {litProg_, depthProg_, skyProg_, particleProg_, textProg_, lineProg_})
+    lit_.release();
+    sky_.release();
+    for (GLuint p : {depthProg_, skyProg_, particleProg_, textProg_, lineProg_})
         glDeleteProgram(p);
     for (GLuint v : {emptyVao_, particleVao_, textVao_, lineVao_})
         glDeleteVertexArrays(1, &v);
@@ -210,9 +229,15 @@ void Renderer::updateTargets() {
     const QualityLevel& q = QualitySettings::current();
     const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(drawable) * q.renderScale + 0.5f), glm::ivec2(1));
     const int samples = std::min(q.msaa, maxSamples_);
-    makeTarget(final_, drawable, 0);
+    if (scene_.fbo == final_.fbo) scene_ = Target{}; // drew straight into the final image: owns nothing
     freeTarget(scene_);
     freeTarget(resolve_);
+    if (keepFrames_) {
+        makeTarget(final_, drawable, 0);
+    } else {
+        freeTarget(final_);
+        final_ = Target{0, 0, 0, drawable, 0}; // the window itself
+    }
     if (samples > 0 || scaled != drawable) makeTarget(scene_, scaled, samples);
     if (samples > 0 && scaled != drawable) makeTarget(resolve_, scaled, 0);
     if (!scene_.fbo) scene_ = Target{final_.fbo, 0, 0, final_.size, 0}; // draw straight into the final image
@@ -255,6 +280,8 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
         g.owner = mesh;
         g.version = mesh->version();
         g.count = static_cast<GLsizei>(mesh->indices.size());
+        g.lo = mesh->boundsMin();
+        g.hi = mesh->boundsMax();
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
@@ -292,22 +319,20 @@ void Renderer::collect() {
     renderers_.clear();
     particles_.clear();
     light_ = nullptr;
-    engine_.forEachObject([&](GameObject& go) {
-        if (go.markedForDestroy() || !go.activeInHierarchy()) return;
-        for (const auto& c : go.components()) {
-            Component* comp = c.get();
-            if (!comp->enabled() || comp->markedForDestroy()) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-                if (mr->mesh) renderers_.push_back(mr);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-                if (ps->particleCount() > 0) particles_.push_back(ps);
-            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
-                cameras_.push_back(cam);
-            } else if (auto* l = dynamic_cast<Light*>(comp)) {
-                if (!light_) light_ = l;
-            }
+    auto live = [](Component* c) {
+        return c->enabled() && !c->markedForDestroy() && c->gameObject().activeInHierarchy();
+    };
+    for (MeshRenderer* mr : engine_.activeComponents<MeshRenderer>())
+        if (live(mr) && mr->mesh) renderers_.push_back(mr);
+    for (ParticleSystem* ps : engine_.activeComponents<ParticleSystem>())
+        if (live(ps) && ps->particleCount() > 0) particles_.push_back(ps);
+    for (Camera* cam : engine_.activeComponents<Camera>())
+        if (live(cam)) cameras_.push_back(cam);
+    for (Light* l : engine_.activeComponents<Light>())
+        if (live(l)) {
+            light_ = l;
+            break;
         }
-    });
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
@@ -320,6 +345,11 @@ void Renderer::render() {
     collect();
     drawCallsThisFrame_ = 0;
 
+    if (const Material* sky = RenderSettings::skybox.get()) {
+        std::string error;
+        if (!sky_.update(*sky, QualitySettings::current().skySize, error) && !error.empty())
+            Log::error("Renderer: the sky bake shader does not build: " + error);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glViewport(0, 0, scene_.size.x, scene_.size.y);
     glDisable(GL_SCISSOR_TEST);
@@ -328,12 +358,12 @@ void Renderer::render() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    shadowMode_ = 0;
+    shadowTaps_ = 0;
     const QualityLevel& q = QualitySettings::current();
     Camera* shadowCam = Camera::main();
     if (!shadowCam && !cameras_.empty()) shadowCam = cameras_.front();
     if (light_ && shadowCam && light_->shadows != LightShadows::None && q.shadows > 0 && shadowFbo_) {
-        shadowMode_ = light_->shadows == LightShadows::Soft && q.shadows >= 2 ? 2 : 1;
+        shadowTaps_ = light_->shadows == LightShadows::Soft && q.shadows >= 2 ? q.softShadowTaps : 1;
         shadowPass(*shadowCam, *light_);
     }
     for (Camera* cam : cameras_)
@@ -371,22 +401,34 @@ void Renderer::render() {
         glViewport(0, 0, final_.size.x, final_.size.y);
     }
     drawCalls_ = drawCallsThisFrame_;
+    if (engine_.time().frameCount > 1) stats_.addDrawCalls(drawCalls_);
     if (overlay_) drawOverlay(final_.size);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, final_.size.x, final_.size.y, 0, 0, final_.size.x, final_.size.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (final_.fbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, final_.size.x, final_.size.y, 0, 0, final_.size.x, final_.size.y,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     frameDrawn_ = true;
+    if (firstFrameSeconds_ == 0.0) {
+        glFinish(); // once: the first picture is really there
+        firstFrameSeconds_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
+    }
 }
 
 void Renderer::shadowPass(Camera& cam, const Light& light) {
     const QualityLevel& q = QualitySettings::current();
     const float dist = q.shadowDistance;
-    const float radius = dist * 0.6f;
+    float radius = dist * 0.6f;
     const Transform& ct = cam.transform();
     glm::vec3 centre = ct.position() + ct.forward() * (dist * 0.45f);
+    if (RenderSettings::shadowFocusRadius > 0.0f) {
+        centre = RenderSettings::shadowFocus;
+        radius = std::min(RenderSettings::shadowFocusRadius, radius);
+    }
     const glm::vec3 dir = glm::normalize(light.direction());
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 view = glm::lookAt(centre - dir * radius * 3.0f, centre, up);
@@ -412,11 +454,13 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
     glUniformMatrix4fv(gl::uniform(depthProg_, "uLightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProj_));
     const GLint uModel = gl::uniform(depthProg_, "uModel");
+    const Frustum lightView(lightViewProj_);
     for (MeshRenderer* mr : renderers_) {
         if (!mr->castShadows || mr->material.isTransparent() || mr->material.shader == ShaderKind::Sky)
             continue;
         GpuMesh* g = gpuMesh(mr->mesh);
         const glm::mat4 model = drawMatrix(mr->transform());
+        if (!lightView.sees(model, g->lo, g->hi)) continue;
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
@@ -469,11 +513,17 @@ void Renderer::drawCamera(Camera& cam) {
     const glm::vec3 camPos = cam.transform().position();
 
     std::vector<DrawItem> opaque, transparent;
+    const Frustum visible(viewProj), shadowBox(lightViewProj_);
     for (MeshRenderer* mr : renderers_) {
         if (!inMask(cam.cullingMask, mr->gameObject().layer) || mr->material.shader == ShaderKind::Sky)
             continue;
         const glm::mat4 model = drawMatrix(mr->transform());
-        DrawItem item{mr, model, mr->material.effectiveQueue(), glm::length(camPos - glm::vec3(model[3]))};
+        const GpuMesh* g = gpuMesh(mr->mesh);
+        if (!visible.sees(model, g->lo, g->hi)) continue;
+        // What lies wholly outside the shadow map needs no shadow lookups at all.
+        const bool inShadowMap = shadowTaps_ > 0 && shadowBox.sees(model, g->lo, g->hi);
+        DrawItem item{mr, model, mr->material.effectiveQueue(), glm::length(camPos - glm::vec3(model[3])),
+                      inShadowMap};
         (mr->material.isTransparent() ? transparent : opaque).push_back(item);
     }
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -498,53 +548,74 @@ void Renderer::drawCamera(Camera& cam) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const glm::mat4& viewProj) {
-    if (items.empty()) return;
-    const GLuint p = litProg_;
-    glUseProgram(p);
-    glUniformMatrix4fv(gl::uniform(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(gl::uniform(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+LitFeatures Renderer::features(const DrawItem& it) const {
+    const MeshRenderer& mr = *it.renderer;
+    const Material& m = mr.material;
+    LitFeatures f;
+    f.pattern = static_cast<int>(m.pattern);
+    f.lit = m.shader == ShaderKind::Lit && light_;
+    f.shadowTaps = f.lit && mr.receiveShadows && it.inShadowMap ? shadowTaps_ : 0;
+    f.fog = RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1 : 2) : 0;
+    return f;
+}
+
+LitProgram* Renderer::litProgram(const LitFeatures& f, Camera& cam, const glm::mat4& viewProj) {
+    std::string error;
+    LitProgram* p = lit_.get(f, error);
+    if (!p) {
+        if (!error.empty()) Log::error("Renderer: the lit shader does not build: " + error);
+        return nullptr;
+    }
+    glUseProgram(p->id);
+    if (p->pass == pass_) return p;
+    p->pass = pass_;
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(p->lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     const glm::vec3 lightDir = light_ ? glm::normalize(light_->direction()) : glm::vec3(0, -1, 0);
     const glm::vec3 lightColor = light_ ? light_->color * light_->intensity : glm::vec3(0.0f);
-    glUniform3fv(gl::uniform(p, "uLightDir"), 1, glm::value_ptr(lightDir));
-    glUniform3fv(gl::uniform(p, "uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(gl::uniform(p, "uAmbient"), 1, glm::value_ptr(RenderSettings::ambientLight));
+    glUniform3fv(p->lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(p->ambient, 1, glm::value_ptr(RenderSettings::ambientLight));
     const glm::vec3 camPos = cam.transform().position();
-    glUniform3fv(gl::uniform(p, "uCameraPos"), 1, glm::value_ptr(camPos));
-    glUniform1f(gl::uniform(p, "uShadowStrength"), light_ ? light_->shadowStrength : 0.0f);
-    glUniform1f(gl::uniform(p, "uShadowTexel"),
-                shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glUniform1i(gl::uniform(p, "uShadowMap"), 0);
-    glUniform1i(gl::uniform(p, "uFog"),
-                RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1 : 2) : 0);
-    glUniform3fv(gl::uniform(p, "uFogColor"), 1, glm::value_ptr(RenderSettings::fogColor));
-    glUniform3f(gl::uniform(p, "uFogParams"), RenderSettings::fogStart, RenderSettings::fogEnd,
-                RenderSettings::fogDensity);
+    glUniform3fv(p->cameraPos, 1, glm::value_ptr(camPos));
+    glUniform1f(p->shadowStrength, light_ ? light_->shadowStrength : 0.0f);
+    glUniform1f(p->shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    glUniform1i(p->shadowMap, 0);
+    glUniform3fv(p->fogColor, 1, glm::value_ptr(RenderSettings::fogColor));
+    glUniform3f(p->fogParams, RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fogDensity);
+    return p;
+}
 
-    const GLint uModel = gl::uniform(p, "uModel"), uNormal = gl::uniform(p, "uNormalMat"),
-                uColor = gl::uniform(p, "uColor"), uPattern = gl::uniform(p, "uPattern"),
-                uPatternColor = gl::uniform(p, "uPatternColor"),
-                uPatternScale = gl::uniform(p, "uPatternScale"), uEmission = gl::uniform(p, "uEmission"),
-                uSmooth = gl::uniform(p, "uSmoothness"), uLit = gl::uniform(p, "uLit"),
-                uPremul = gl::uniform(p, "uPremultiply"), uShadowMode = gl::uniform(p, "uShadowMode");
+void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const glm::mat4& viewProj) {
+    if (items.empty()) return;
+    ++pass_;
+    // Only programs that filter shadows read the shadow map; the others leave it unbound.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTaps_ > 0 ? shadowTex_ : 0);
+    LitProgram* current = nullptr;
+    unsigned currentKey = ~0u;
     for (const DrawItem& it : items) {
         const Material& m = it.renderer->material;
+        const LitFeatures f = features(it);
+        if (f.key() != currentKey) {
+            current = litProgram(f, cam, viewProj);
+            currentKey = f.key();
+        }
+        if (!current) continue;
+        const LitProgram& p = *current;
         applyBlend(m);
         GpuMesh* g = gpuMesh(it.renderer->mesh);
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(it.model));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4fv(uColor, 1, glm::value_ptr(m.color));
-        glUniform1i(uPattern, static_cast<int>(m.pattern));
-        glUniform4fv(uPatternColor, 1, glm::value_ptr(m.patternColor));
-        glUniform1f(uPatternScale, m.patternScale);
-        glUniform3fv(uEmission, 1, glm::value_ptr(m.emission));
-        glUniform1f(uSmooth, m.smoothness);
-        glUniform1i(uLit, m.shader == ShaderKind::Lit && light_ ? 1 : 0);
-        glUniform1i(uPremul, m.isKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
-        glUniform1i(uShadowMode, it.renderer->receiveShadows ? shadowMode_ : 0);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        glUniformMatrix3fv(p.normal, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4fv(p.color, 1, glm::value_ptr(m.color));
+        if (f.pattern != 0) {
+            glUniform4fv(p.patternColor, 1, glm::value_ptr(m.patternColor));
+            glUniform1f(p.patternScale, m.patternScale);
+        }
+        glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
+        glUniform1f(p.smoothness, m.smoothness);
+        glUniform1i(p.premultiply, m.isKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         ++drawCallsThisFrame_;
@@ -560,11 +631,9 @@ void Renderer::drawSky(const glm::mat4& view, const glm::mat4& proj) {
     const glm::mat4 inv = glm::inverse(proj * glm::mat4(glm::mat3(view)));
     glUseProgram(skyProg_);
     glUniformMatrix4fv(gl::uniform(skyProg_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform4fv(gl::uniform(skyProg_, "uTop"), 1, glm::value_ptr(sky->getColor("_SkyTint")));
-    glUniform4fv(gl::uniform(skyProg_, "uHorizon"), 1, glm::value_ptr(sky->getColor("_HorizonColor")));
-    glUniform4fv(gl::uniform(skyProg_, "uGround"), 1, glm::value_ptr(sky->getColor("_GroundColor")));
-    glUniform4fv(gl::uniform(skyProg_, "uCloud"), 1, glm::value_ptr(sky->getColor("_CloudColor")));
-    glUniform1f(gl::uniform(skyProg_, "uCover"), sky->getFloat("_CloudCover"));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, sky_.texture());
+    glUniform1i(gl::uniform(skyProg_, "uSky"), 0);
     glUniform1f(gl::uniform(skyProg_, "uRotation"), sky->getFloat("_Rotation"));
     glUniform1f(gl::uniform(skyProg_, "uSunSize"), sky->getFloat("_SunSize"));
     const glm::vec3 sun =
@@ -578,6 +647,7 @@ void Renderer::drawSky(const glm::mat4& view, const glm::mat4& proj) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCallsThisFrame_;
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }
@@ -597,7 +667,8 @@ void Renderer::drawDebugLines(const glm::mat4& viewProj) {
     glDisable(GL_BLEND);
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);

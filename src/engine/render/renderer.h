@@ -5,6 +5,8 @@
 // then the result goes on screen. Headless engines get a renderer that draws nothing.
 #include "engine/core/engine.h"
 #include "engine/render/frame_stats.h"
+#include "engine/render/lit_programs.h"
+#include "engine/render/sky_cube.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -41,6 +43,11 @@ public:
     bool screenshot(const std::string& file, std::string& why);
     // RGBA rows bottom-up of the last drawn frame; empty when nothing was drawn.
     std::vector<std::uint8_t> readPixels(glm::ivec2& size);
+    // Whether the last frame is kept for readPixels and screenshot (the default). Without,
+    // the scene and overlays go straight to the window, which saves a full-screen copy a
+    // frame; the game turns keeping off when nothing will ask for pixels.
+    void setKeepFrames(bool keep);
+    bool keepsFrames() const { return keepFrames_; }
     // Written at shutdown (the --screenshot option).
     void setExitScreenshot(std::string file) { exitScreenshot_ = std::move(file); }
 
@@ -63,12 +70,14 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         std::uint64_t version = 0;
+        glm::vec3 lo{0.0f}, hi{0.0f}; // local bounds, for culling
     };
     struct DrawItem {
         MeshRenderer* renderer;
         glm::mat4 model;
         int queue;
         float distance;
+        bool inShadowMap; // touches the shadow map's box, so shadows may fall on it
     };
 
     bool initGl();
@@ -87,12 +96,15 @@ private:
     void drawParticles(Camera& cam, const glm::mat4& viewProj);
     void drawOverlay(glm::ivec2 size);
     void applyBlend(const Material& m);
+    LitFeatures features(const DrawItem& it) const;
+    // The program for `f`, in use, with this pass's shared uniforms set; null if it does not build.
+    LitProgram* litProgram(const LitFeatures& f, Camera& cam, const glm::mat4& viewProj);
 
     Engine& engine_;
     bool drawing_ = false;
     bool glReady_ = false;
     bool glFailed_ = false;
-    GLuint litProg_ = 0, depthProg_ = 0, skyProg_ = 0, particleProg_ = 0, textProg_ = 0, lineProg_ = 0;
+    GLuint depthProg_ = 0, skyProg_ = 0, particleProg_ = 0, textProg_ = 0, lineProg_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0, textVao_ = 0, textVbo_ = 0,
            textIbo_ = 0;
@@ -111,12 +123,17 @@ private:
     std::vector<ParticleSystem*> particles_;
     Light* light_ = nullptr;
     glm::mat4 lightViewProj_{1.0f};
-    int shadowMode_ = 0;
+    int shadowTaps_ = 0; // of receivers this frame: 0 no shadows, 1 hard, 4 or 9 soft
+    LitPrograms lit_;
+    unsigned pass_ = 0; // counts lit passes, so each program gets the pass's uniforms once
+    SkyCube sky_;
 
     int drawCalls_ = 0;
     int drawCallsThisFrame_ = 0;
     bool overlay_ = false;
     bool frameDrawn_ = false;
+    bool keepFrames_ = true;
+    double firstFrameSeconds_ = 0.0; // from the start of the process to the first drawn frame
     FrameStats stats_;
     int reportToken_ = -1;
     std::string exitScreenshot_;

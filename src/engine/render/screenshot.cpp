@@ -18,7 +18,7 @@ bool Renderer::screenshot(const std::string& file, std::string& why) {
     glm::ivec2 size;
     std::vector<std::uint8_t> px = readPixels(size);
     if (px.empty()) {
-        why = "no frame has been drawn yet";
+        why = keepFrames_ ? "no frame has been drawn yet" : "frames are not kept in this run";
         return false;
     }
     std::error_code ec;
@@ -41,9 +41,12 @@ const OptionRegistration screenshotOption{
          return v.empty() ? std::string("--screenshot wants a file name") : std::string();
      }}};
 
+// Frames are kept only when something may ask for them: --screenshot or a scenario script.
 const StartupRegistration screenshotStep{{"screenshot", 0, [](Engine& e, const LaunchOptions& o) {
-                                              if (!o.has("--screenshot")) return true;
-                                              if (auto* r = e.subsystem<Renderer>())
+                                              auto* r = e.subsystem<Renderer>();
+                                              if (!r) return true;
+                                              r->setKeepFrames(o.has("--screenshot") || !o.script.empty());
+                                              if (o.has("--screenshot"))
                                                   r->setExitScreenshot(o.get("--screenshot"));
                                               return true;
                                           }}};

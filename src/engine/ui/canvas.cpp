@@ -68,15 +68,14 @@ std::vector<UiNode> UiLayout::collect(glm::ivec2 drawable) {
     std::vector<UiNode> out;
     if (!Engine::exists()) return out;
     std::vector<Canvas*> roots;
-    Engine::current().forEachObject([&](GameObject& go) {
-        if (go.markedForDestroy() || !go.activeInHierarchy()) return;
-        auto* c = go.getComponent<Canvas>();
-        if (!c || !c->enabled()) return;
+    for (Canvas* c : Engine::current().activeComponents<Canvas>()) {
+        GameObject& go = c->gameObject();
+        if (go.getComponent<Canvas>() != c || !c->enabled()) continue; // an object's first canvas only
         // A canvas inside another canvas is laid out as part of its parent.
         Transform* p = go.transform().parent();
-        if (p && p->gameObject().getComponentInParent<Canvas>()) return;
+        if (p && p->gameObject().getComponentInParent<Canvas>()) continue;
         roots.push_back(c);
-    });
+    }
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     const float s = Canvas::scaleFactor(drawable);

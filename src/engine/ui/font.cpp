@@ -1,6 +1,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include "engine/ui/font.h"
 
+#include "engine/core/disk_cache.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -47,6 +48,44 @@ Font::Font(const std::string& path) {
     descent_ = float(desc) * scale_;
     lineGap_ = float(gap) * scale_;
 
+    if (!loadCachedAtlas(path)) {
+        bakeAtlas();
+        saveCachedAtlas(path);
+    }
+    ok_ = true;
+}
+
+// The atlas depends only on the font file, the bake settings and this build's code, so it is
+// baked once and read back from the disk cache on later starts.
+std::string Font::atlasStamp(const std::string& path) const {
+    return DiskCache::buildStamp() + "font atlas " + path + " " + std::to_string(file_.size()) + " " +
+           DiskCache::hash(std::string_view(reinterpret_cast<const char*>(file_.data()), file_.size())) +
+           " " + std::to_string(atlasSize) + " " + std::to_string(bakeSize) + " " +
+           std::to_string(sdfPadding) + "\n";
+}
+
+bool Font::loadCachedAtlas(const std::string& path) {
+    std::vector<char> body;
+    const std::size_t glyphBytes = glyphs_.size() * sizeof(GlyphInfo),
+                      atlasBytes = std::size_t(atlasSize) * atlasSize;
+    if (!DiskCache::read("font-" + DiskCache::hash(path) + ".atlas", atlasStamp(path), body) ||
+        body.size() != glyphBytes + atlasBytes)
+        return false;
+    std::memcpy(glyphs_.data(), body.data(), glyphBytes);
+    atlas_.assign(body.begin() + static_cast<std::ptrdiff_t>(glyphBytes), body.end());
+    return true;
+}
+
+void Font::saveCachedAtlas(const std::string& path) const {
+    const std::size_t glyphBytes = glyphs_.size() * sizeof(GlyphInfo);
+    std::vector<char> body(glyphBytes + atlas_.size());
+    std::memcpy(body.data(), glyphs_.data(), glyphBytes);
+    std::memcpy(body.data() + glyphBytes, atlas_.data(), atlas_.size());
+    DiskCache::write("font-" + DiskCache::hash(path) + ".atlas", atlasStamp(path), body);
+}
+
+void Font::bakeAtlas() {
+    auto* info = static_cast<stbtt_fontinfo*>(info_);
     atlas_.assign(std::size_t(atlasSize) * atlasSize, 0);
     const float pxScale = stbtt_ScaleForMappingEmToPixels(info, bakeSize);
     const int pad = int(sdfPadding);
@@ -80,7 +119,6 @@ Font::Font(const std::string& path) {
         x += w + 1;
         rowH = std::max(rowH, h);
     }
-    ok_ = true;
 }
 
 const GlyphInfo& Font::glyph(unsigned cp) const {

@@ -1,7 +1,7 @@
 #pragma once
-// DejaVu Sans rasterised once into a signed-distance glyph atlas (Latin-1), so one atlas
-// serves every text size and outlines cost nothing extra. Text layout (advances, kerning,
-// wrapping) lives here too and needs no GL.
+// DejaVu Sans rasterised into a signed-distance glyph atlas (Latin-1), so one atlas serves
+// every text size and outlines cost nothing extra. The atlas is baked once and then read
+// from the disk cache. Text layout (advances, kerning, wrapping) lives here too and needs no GL.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -54,6 +54,10 @@ public:
 
 private:
     explicit Font(const std::string& path);
+    void bakeAtlas();
+    std::string atlasStamp(const std::string& path) const;
+    bool loadCachedAtlas(const std::string& path);
+    void saveCachedAtlas(const std::string& path) const;
     bool ok_ = false;
     std::vector<unsigned char> file_;
     std::vector<unsigned char> atlas_;

@@ -192,8 +192,7 @@ void main() {
 )";
 
 const char* kFragment = R"(
-uniform sampler2D uFont0;
-uniform sampler2D uFont1;
+uniform sampler2D uFonts; // the regular atlas on the left half, the bold one on the right
 in vec2 vUv; in vec4 vColor; in vec4 vLocal; in vec4 vParams;
 out vec4 fragColor;
 void main() {
@@ -202,7 +201,7 @@ void main() {
     vec2 h = vLocal.zw;
     float a = 1.0;
     if (mode >= 2) {
-        float d = mode == 2 ? texture(uFont0, vUv).r : texture(uFont1, vUv).r;
+        float d = texture(uFonts, vec2((vUv.x + float(mode - 2)) * 0.5, vUv.y)).r;
         a = smoothstep(vParams.y - vParams.z, vParams.y + vParams.z, d);
     } else {
         float dist;
@@ -228,7 +227,7 @@ void main() {
 
 struct GlState {
     void* context = nullptr;
-    GLuint program = 0, vao = 0, vbo = 0, fonts[2] = {0, 0};
+    GLuint program = 0, vao = 0, vbo = 0, fonts = 0;
     GLint screen = -1;
     bool failed = false;
 };
@@ -278,8 +277,7 @@ bool setup(GlState& s) {
     }
     glUseProgram(s.program);
     s.screen = glGetUniformLocation(s.program, "uScreen");
-    glUniform1i(glGetUniformLocation(s.program, "uFont0"), 0);
-    glUniform1i(glGetUniformLocation(s.program, "uFont1"), 1);
+    glUniform1i(glGetUniformLocation(s.program, "uFonts"), 0);
 
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
@@ -295,19 +293,23 @@ bool setup(GlState& s) {
     }
     glBindVertexArray(0);
 
-    glGenTextures(2, s.fonts);
+    // Both faces in one texture, so a text pixel reads one atlas, not both.
+    glGenTextures(1, &s.fonts);
+    glBindTexture(GL_TEXTURE_2D, s.fonts);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::vector<unsigned char> blank(std::size_t(Font::atlasSize) * Font::atlasSize * 2, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::atlasSize * 2, Font::atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 blank.data());
     for (int i = 0; i < 2; ++i) {
         const Font& f = Font::get(i == 1);
-        glBindTexture(GL_TEXTURE_2D, s.fonts[i]);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        static const unsigned char blank = 0;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, f.ok() ? Font::atlasSize : 1, f.ok() ? Font::atlasSize : 1, 0,
-                     GL_RED, GL_UNSIGNED_BYTE, f.ok() ? f.atlas().data() : &blank);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (f.ok())
+            glTexSubImage2D(GL_TEXTURE_2D, 0, i * Font::atlasSize, 0, Font::atlasSize, Font::atlasSize,
+                            GL_RED, GL_UNSIGNED_BYTE, f.atlas().data());
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
 
@@ -351,10 +353,7 @@ void drawUi(glm::ivec2 drawable) {
     glUseProgram(s.program);
     glUniform2f(s.screen, float(drawable.x), float(drawable.y));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, s.fonts[0]);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, s.fonts[1]);
-    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.fonts);
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(UiVertex)), verts.data(), GL_STREAM_DRAW);

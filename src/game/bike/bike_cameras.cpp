@@ -1,9 +1,19 @@
 #include "game/bike/bike_cameras.h"
 
+#include "engine/render/render_settings.h"
+
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 using namespace engine;
+
+namespace {
+// The followed rider is where shadows are looked at; the map covers the ground around it.
+void focusShadows(const glm::vec3& at) {
+    RenderSettings::shadowFocus = at;
+    RenderSettings::shadowFocusRadius = 12.0f;
+}
+} // namespace
 
 void CameraFollow2D::onStart() {
     cam = &gameObject();
@@ -14,6 +24,7 @@ void CameraFollow2D::onUpdate() {
     Transform& t = cam->transform();
     const glm::vec3 p = target->transform().position();
     t.setPosition({p.x, p.y, t.position().z});
+    focusShadows(p);
 }
 
 void SmoothFollow::onLateUpdate() {
@@ -31,4 +42,5 @@ void SmoothFollow::onLateUpdate() {
     pos.y = currentHeight;
     self.setPosition(pos);
     self.lookAt(targetPos);
+    focusShadows(targetPos);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
 #include "engine/render/quality.h"
+#include "engine/render/quality_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,23 @@ TEST(Quality, CommandLineOptionIsCheckedAndApplied) {
             step.run(engine, o);
         }
     EXPECT_EQ(QualitySettings::getQualityLevel(), 1);
+}
+
+TEST(QualityProbe, KeepsTheHighestLevelBeforeTheFirstThatMissesTheBudget) {
+    const double fits = QualityProbe::budgetMs * 0.5, misses = QualityProbe::budgetMs * 1.5;
+    const struct {
+        std::vector<double> medians;
+        int pick;
+    } cases[] = {
+        {{}, 0},
+        {{misses}, 0},             // nothing fits: the lowest
+        {{fits, fits, misses}, 1}, // stops at the first miss
+        {{fits, misses, fits}, 0}, // a later fit after a miss does not count
+        {{fits, fits, fits, fits, fits, fits}, 5},
+        {{fits, QualityProbe::budgetMs}, 1}, // exactly on the budget fits
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QualityProbe::pick(c.medians), c.pick) << c.medians.size() << " levels measured";
 }
 
 } // namespace

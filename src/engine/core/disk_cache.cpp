@@ -1,0 +1,78 @@
+#include "engine/core/disk_cache.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace engine {
+
+std::string DiskCache::folder() {
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/flipride";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/flipride";
+    return "";
+}
+
+bool DiskCache::read(const std::string& key, std::string_view stamp, std::vector<char>& body) {
+    const std::string dir = folder();
+    if (dir.empty()) return false;
+    std::ifstream in(dir + "/" + key, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < static_cast<std::streamoff>(stamp.size())) return false;
+    std::string head(stamp.size(), '\0');
+    in.seekg(0);
+    if (!in.read(head.data(), static_cast<std::streamsize>(head.size())) || head != stamp) return false;
+    body.resize(static_cast<std::size_t>(size) - stamp.size());
+    return static_cast<bool>(in.read(body.data(), static_cast<std::streamsize>(body.size())));
+}
+
+void DiskCache::write(const std::string& key, std::string_view stamp, const std::vector<char>& body) {
+    const std::string dir = folder();
+    if (dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string file = dir + "/" + key;
+    // A name of its own per process, so two games starting at once never mix their writes.
+    const std::string temp = file + ".tmp" + std::to_string(getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(stamp.data(), static_cast<std::streamsize>(stamp.size()));
+        out.write(body.data(), static_cast<std::streamsize>(body.size()));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+}
+
+const std::string& DiskCache::buildStamp() {
+    static const std::string stamp = [] {
+        std::error_code ec;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        const auto size = ec ? 0 : std::filesystem::file_size(exe, ec);
+        const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(exe, ec);
+        return "flipride cache 1 " + std::to_string(size) + " " +
+               std::to_string(time.time_since_epoch().count()) + "\n";
+    }();
+    return stamp;
+}
+
+std::string DiskCache::hash(std::string_view bytes) {
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+} // namespace engine

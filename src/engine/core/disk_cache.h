@@ -1,0 +1,28 @@
+#pragma once
+// Files the game can always make again but would rather not (a baked font atlas, the
+// synthesised sounds), kept in $XDG_CACHE_HOME/flipride (else ~/.cache/flipride). A key
+// names a file; its contents say which inputs made it, so a stale or damaged file is simply
+// made again. Reads and writes never fail loudly: without a cache the game only starts slower.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class DiskCache {
+public:
+    // The folder, or "" when neither variable is set.
+    static std::string folder();
+    // The bytes stored under key, if the file is there and begins with `stamp`.
+    static bool read(const std::string& key, std::string_view stamp, std::vector<char>& body);
+    // Stores stamp + body under key (written aside, then renamed into place).
+    static void write(const std::string& key, std::string_view stamp, const std::vector<char>& body);
+    // Names this build of the game (its program file's size and time): part of every stamp,
+    // so a rebuilt game never reads what older code made.
+    static const std::string& buildStamp();
+    // A short hash of some bytes, for stamps and keys.
+    static std::string hash(std::string_view bytes);
+};
+
+} // namespace engine

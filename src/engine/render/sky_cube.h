@@ -1,0 +1,28 @@
+#pragma once
+// The sky's gradient and clouds baked into a cube map: built when the sky material's colours
+// or cover change (or the size the quality level asks for), then looked up every frame.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <string>
+
+namespace engine {
+
+class Material;
+
+class SkyCube {
+public:
+    // Bakes the cube when `sky` differs from the last bake; false if the bake program does
+    // not build (`error` says why). The caller's framebuffer and viewport are changed.
+    bool update(const Material& sky, int size, std::string& error);
+    GLuint texture() const { return texture_; }
+    void release();
+
+private:
+    GLuint program_ = 0, texture_ = 0, fbo_ = 0, vao_ = 0;
+    int size_ = 0;
+    std::array<float, 17> baked_{};
+    bool failed_ = false;
+};
+
+} // namespace engine
