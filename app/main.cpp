@@ -11,8 +11,10 @@
 #include "engine/script/scenario.h"
 #include "game/scenes/build_list.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,16 @@ int fail(const std::string& message) {
     return 2;
 }
 
-bool isNumber(const std::string& s) {
+// A build index as written on the command line; nothing for words and for numbers too big for
+// an int, which then name no scene rather than ending the program.
+std::optional<int> buildIndex(const std::string& s) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || n < 0) return std::nullopt;
+    return n;
+}
+
+bool isDigits(const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
@@ -95,8 +106,9 @@ int main(int argc, char** argv) {
 
     // The first scene: --scene, else whatever a startup step chose, else build index 0.
     if (!options.scene.empty()) {
-        const bool ok = isNumber(options.scene) ? engine.loadScene(std::stoi(options.scene))
-                                                : engine.loadScene(options.scene);
+        const auto index = buildIndex(options.scene);
+        const bool ok =
+            index ? engine.loadScene(*index) : !isDigits(options.scene) && engine.loadScene(options.scene);
         if (!ok) return fail("--scene: '" + options.scene + "' is not in the build list");
     } else if (engine.activeScene().buildIndex() < 0 && SceneRegistry::byIndex(scenes::kFirstScene)) {
         engine.loadScene(scenes::kFirstScene);

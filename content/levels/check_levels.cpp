@@ -76,11 +76,11 @@ std::vector<LevelCheck> checkFiles(const std::string& folder, int mode) {
                 row.loaded = true;
                 for (const Piece& p : level->pieces)
                     if (p.kind == Piece::Kind::Coin) ++row.coinsTotal;
-                // The level scene stops a mode at its first bad file, so what follows is never built.
-                if (earlierFailed) row.error = "not ridden: an earlier level of this mode failed its check";
+                // The level scene stops a mode at a gap in the numbering, so what follows is never built.
+                if (earlierFailed) row.error = "not ridden: an earlier level of this mode is missing";
             }
         }
-        earlierFailed = earlierFailed || !row.loaded;
+        earlierFailed = earlierFailed || (n <= offered && !present.count(name));
         rows.push_back(row);
     }
     for (const std::string& name : present) {

@@ -21,7 +21,11 @@ struct Bad {
     std::string what;
 };
 
-constexpr float kLimit = 100000.0f; // no level is 100 km long; anything bigger is a typo
+// A whole level stays small: more than this is a generated or hostile file, never a course.
+constexpr std::size_t kMaxObjects = 2000;
+constexpr std::size_t kMaxCoins = 500;
+constexpr std::size_t kMaxNameLength = 200;
+constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 
 std::string describe(const json& obj, std::size_t index) {
     std::string s = "objects[" + std::to_string(index) + "]";
@@ -41,35 +45,31 @@ std::string describe(const json& obj, std::size_t index) {
     throw Bad{where + ": field '" + field + "': " + why};
 }
 
+// The palette's typed reads, with the object added to their message.
 float number(const json& obj, const std::string& where, const std::string& field,
              std::optional<float> fallback = {}) {
-    auto it = obj.find(field);
-    if (it == obj.end()) {
-        if (fallback) return *fallback;
-        fail(where, field, "missing");
+    try {
+        return props::number(obj, field, fallback);
+    } catch (const props::FieldError& e) {
+        fail(where, e.field, e.why);
     }
-    if (!it->is_number()) fail(where, field, "expected a number, got " + std::string(it->type_name()));
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > kLimit) fail(where, field, "out of range");
-    return float(v);
 }
 
 float positive(const json& obj, const std::string& where, const std::string& field,
                std::optional<float> fallback = {}) {
-    const float v = number(obj, where, field, fallback);
-    if (v <= 0.0f) fail(where, field, "must be greater than 0");
-    return v;
+    try {
+        return props::positive(obj, field, fallback);
+    } catch (const props::FieldError& e) {
+        fail(where, e.field, e.why);
+    }
 }
 
 glm::vec2 point(const json& obj, const std::string& where, const std::string& field) {
-    auto it = obj.find(field);
-    if (it == obj.end()) fail(where, field, "missing");
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-        fail(where, field, "expected [x, y] numbers");
-    glm::vec2 p((*it)[0].get<float>(), (*it)[1].get<float>());
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kLimit || std::fabs(p.y) > kLimit)
-        fail(where, field, "out of range");
-    return p;
+    try {
+        return props::point(obj, field);
+    } catch (const props::FieldError& e) {
+        fail(where, e.field, e.why);
+    }
 }
 
 glm::vec3 colour(const json& obj, const std::string& where, const std::string& field, glm::vec3 fallback) {
@@ -81,7 +81,7 @@ glm::vec3 colour(const json& obj, const std::string& where, const std::string& f
         const json& v = (*it)[std::size_t(i)];
         if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 1.0)
             fail(where, field, "expected [r, g, b] numbers from 0 to 1");
-        c[i] = v.get<float>();
+        c[i] = float(v.get<double>());
     }
     return c;
 }
@@ -101,6 +101,8 @@ Piece parsePiece(const json& obj, std::size_t index) {
     Piece p;
     if (auto n = obj.find("name"); n != obj.end()) {
         if (!n->is_string()) fail(where, "name", "expected a string");
+        if (n->get_ref<const std::string&>().size() > kMaxNameLength)
+            fail(where, "name", "longer than " + std::to_string(kMaxNameLength) + " characters");
         p.name = n->get<std::string>();
     }
     const std::string type = t->get<std::string>();
@@ -160,12 +162,22 @@ Piece parsePiece(const json& obj, std::size_t index) {
 } // namespace
 
 std::optional<LevelData> parseLevel(const std::string& text, const std::string& file, std::string& error) {
+    if (text.size() > kMaxFileBytes) {
+        error = file + ": larger than 1 MiB";
+        return std::nullopt;
+    }
     json root;
     try {
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         // The library's own text carries internal tags; the byte position is what a person needs.
         error = file + ": not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        return std::nullopt;
+    } catch (const json::exception& e) {
+        // A number too big for a double (1e400) and the like: the library stops at once.
+        const std::string what = e.what();
+        const auto tag = what.find("] ");
+        error = file + ": not valid JSON (" + (tag == std::string::npos ? what : what.substr(tag + 2)) + ")";
         return std::nullopt;
     }
     try {
@@ -179,6 +191,8 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
         if (n == root.end()) fail(where, "name", "missing");
         if (!n->is_string() || n->get<std::string>().empty())
             fail(where, "name", "expected a non-empty string");
+        if (n->get_ref<const std::string&>().size() > kMaxNameLength)
+            fail(where, "name", "longer than " + std::to_string(kMaxNameLength) + " characters");
         level.name = n->get<std::string>();
         level.start = point(root, where, "start");
         level.finish = point(root, where, "finish");
@@ -201,10 +215,16 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
         auto objs = root.find("objects");
         if (objs == root.end()) fail(where, "objects", "missing");
         if (!objs->is_array()) fail(where, "objects", "expected an array");
+        if (objs->size() > kMaxObjects)
+            fail(where, "objects", "more than " + std::to_string(kMaxObjects) + " pieces");
         bool ground = false;
+        std::size_t coins = 0;
         for (std::size_t i = 0; i < objs->size(); ++i) {
             level.pieces.push_back(parsePiece((*objs)[i], i));
             ground = ground || level.pieces.back().kind == Piece::Kind::Ground;
+            if (level.pieces.back().kind == Piece::Kind::Coin && ++coins > kMaxCoins)
+                fail(describe((*objs)[i], i), "type",
+                     "more than " + std::to_string(kMaxCoins) + " coins in one level");
         }
         if (!ground) fail(where, "objects", "needs at least one ground piece");
         auto overGround = [&level](float x) {
@@ -224,6 +244,10 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
         return level;
     } catch (const Bad& bad) {
         error = file + ": " + bad.what;
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        // Nothing a file holds may end the game: a library error becomes this file's error.
+        error = file + ": cannot be read (" + e.what() + ")";
         return std::nullopt;
     }
 }
@@ -264,7 +288,11 @@ std::vector<LevelData> loadMode(const std::string& folder, std::vector<std::stri
         auto level = loadLevelFile(files[i], error);
         if (!level) {
             errors.push_back(error);
-            break;
+            LevelData broken;
+            broken.file = files[i];
+            broken.error = error;
+            out.push_back(std::move(broken));
+            continue;
         }
         // A level that names no theme takes its mode's: folder 1 the sky set, 2 the city set.
         if (!level->themeGiven) {

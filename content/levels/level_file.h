@@ -28,7 +28,8 @@ struct Piece {
 };
 
 struct LevelData {
-    std::string file; // where it came from, for messages
+    std::string file;  // where it came from, for messages
+    std::string error; // why the file cannot be played; empty for a level that loaded
     std::string name;
     glm::vec2 start{0.0f};
     glm::vec2 finish{0.0f};
@@ -46,8 +47,8 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
 std::optional<LevelData> loadLevelFile(const std::string& path, std::string& error);
 
 // Every level of a mode folder, in file-name order ("01.json", "02.json", ...). A file that
-// fails its check is reported in `errors` and left out, along with every level after it,
-// so level numbers never shift.
+// fails its check is reported in `errors` and keeps its place as a level with `error` set, so
+// the others still play. A gap in the numbering ends the mode there, so numbers never shift.
 std::vector<LevelData> loadMode(const std::string& folder, std::vector<std::string>& errors);
 
 // The folder the level scene reads: the shipped levels unless a tool (check-levels over

@@ -17,7 +17,10 @@ std::map<std::string, PropKind>& registry() {
     return kinds;
 }
 
-constexpr float kLimit = 100000.0f;
+std::string outOfRange() {
+    return "out of range (numbers run from -" + std::to_string(int(kMaxCoordinate)) + " to " +
+           std::to_string(int(kMaxCoordinate)) + ")";
+}
 
 } // namespace
 
@@ -46,7 +49,7 @@ float number(const json& obj, const std::string& field, std::optional<float> fal
     }
     if (!it->is_number()) throw FieldError{field, "expected a number, got " + std::string(it->type_name())};
     const double v = it->get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > kLimit) throw FieldError{field, "out of range"};
+    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) throw FieldError{field, outOfRange()};
     return float(v);
 }
 
@@ -67,10 +70,11 @@ std::optional<glm::vec2> optionalPoint(const json& obj, const std::string& field
     if (it == obj.end()) return std::nullopt;
     if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
         throw FieldError{field, "expected [x, y] numbers"};
-    glm::vec2 p((*it)[0].get<float>(), (*it)[1].get<float>());
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kLimit || std::fabs(p.y) > kLimit)
-        throw FieldError{field, "out of range"};
-    return p;
+    // Read as doubles: a float cannot hold 1e300, and converting it would be undefined.
+    const double x = (*it)[0].get<double>(), y = (*it)[1].get<double>();
+    for (double v : {x, y})
+        if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) throw FieldError{field, outOfRange()};
+    return glm::vec2(float(x), float(y));
 }
 
 Transform& BuildContext::gates() {

@@ -14,6 +14,10 @@
 
 namespace props {
 
+// The level format's limits (docs/level-format.md); a value beyond them is a typo or a hostile
+// file, and refusing it keeps one file from stalling every level load.
+constexpr float kMaxCoordinate = 10000.0f; // metres, any number that places or sizes a piece
+
 // A failed check of one field; the loader adds the file and the object.
 struct FieldError {
     std::string field, why;

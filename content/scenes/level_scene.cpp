@@ -7,6 +7,7 @@
 #include "content/props/themes.h"
 #include "content/scenes/level_ads.h"
 #include "content/scenes/level_screen.h"
+#include "content/scenes/save_notice_strip.h"
 #include "content/scenes/scene_table.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -24,10 +25,12 @@
 #include "game/level/rotate_sky.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
+#include "game/ui/save_notice.h"
 #include "game/ui/ui_animator_game.h"
 #include "platform/pref_store.h"
 
 #include <array>
+#include <filesystem>
 
 using namespace engine;
 
@@ -51,12 +54,15 @@ ScenePrepared prepare(const ProgressFn& progress) {
     return out;
 }
 
-const levels::LevelData* chosenLevel(const PreparedLevels& p) {
+// The level that "Mode" and "Level" name, also when its file failed its check.
+const levels::LevelData* selectedLevel(const PreparedLevels& p) {
     int m = platform::PrefStore::getInt(SaveKeys::Mode);
     m = m == 0 ? 0 : m == 1 ? 1 : 2;
     const int l = platform::PrefStore::getInt(SaveKeys::Level);
     const auto& list = p.modes[std::size_t(m)];
-    return l >= 1 && l <= int(list.size()) ? &list[std::size_t(l - 1)] : nullptr;
+    return l >= 1 && l <= int(list.size()) && list[std::size_t(l - 1)].error.empty()
+               ? &list[std::size_t(l - 1)]
+               : nullptr;
 }
 
 void build(Scene&, const ScenePrepared& data) {
@@ -65,7 +71,8 @@ void build(Scene&, const ScenePrepared& data) {
     for (const auto& e : prepared->errors)
         Log::error(e);
 
-    const levels::LevelData* chosen = chosenLevel(*prepared);
+    const levels::LevelData* selected = selectedLevel(*prepared);
+    const levels::LevelData* chosen = selected && selected->error.empty() ? selected : nullptr;
     RenderSettings::skybox =
         std::make_shared<Material>(Material::sky(chosen ? themes::sky(*chosen) : SkyTheme::Day));
     createObject("Sky").addComponent<RotateSky>();
@@ -131,7 +138,11 @@ void build(Scene&, const ScenePrepared& data) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "%sLevel%02zu", prefixes[m], i + 1);
-            arrays[m]->emplace_back(&levels::buildLevel(list[i], name));
+            // A file that failed its check keeps its number but has no root: only it cannot start.
+            if (list[i].error.empty())
+                arrays[m]->emplace_back(&levels::buildLevel(list[i], name));
+            else
+                arrays[m]->emplace_back();
         }
     }
     gm.coinAudio = &managerObj.addComponent<AudioSource>();
@@ -143,6 +154,11 @@ void build(Scene&, const ScenePrepared& data) {
 
     auto& animator = createObject("UIAnimatorGame").addComponent<UIAnimatorGame>();
     levelscreen::build(gm, animator);
+    SaveNotice& notice = noticestrip::build();
+    if (selected && !chosen)
+        notice.showMessage(
+            "This level cannot be played: " + std::filesystem::path(selected->file).filename().string() +
+            " has an error (see the log). The other levels play.");
     levelads::build(*find("Canvas")->transform().root(), cam.transform());
 }
 

@@ -1,111 +1,23 @@
 #include "platform/pref_store.h"
 
 #include "engine/core/log.h"
-#include "platform/sqlite_file.h"
+#include "platform/pref_store_state.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <mutex>
-#include <unordered_map>
 
 namespace platform {
-namespace {
+namespace prefs_internal {
 
 using engine::Log;
-
-struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
-struct State {
-    std::mutex m;
-    Database db;
-    Statement upsert;
-    std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>> cache;
-    PrefStatus status = PrefStatus::Memory;
-    std::string path;
-    std::string notice;
-    bool warned = false;
-    std::map<std::string, PrefType, std::less<>> known;
-    std::vector<std::pair<std::string, PrefType>> knownPrefixes;
-};
 
 State& state() {
     static State s;
     return s;
 }
 
-const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs("
-                      "key TEXT PRIMARY KEY NOT NULL, "
-                      "type TEXT NOT NULL CHECK(type IN ('int','float','string')), "
-                      "value NOT NULL) WITHOUT ROWID";
-const char* kUpsert = "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-
-std::string uriFor(const std::string& path) {
-    std::string out = "file:";
-    for (unsigned char c : std::filesystem::absolute(path).string()) {
-        if (c == '%' || c == '?' || c == '#') {
-            static const char* hex = "0123456789ABCDEF";
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "?immutable=1";
-}
-
-bool isCorruption(int rc) {
-    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
-}
-
-enum class Check { Ok, Fresh, Unusable, Unwritable };
-
-// Is this open file one of our stores, intact? `why` says what is wrong with it.
-Check checkStore(Database& db, std::string& why, int& rc) {
-    long long appId = 0, version = 0, tables = 0;
-    rc = db.queryInt("PRAGMA application_id", appId);
-    if (rc == SQLITE_OK) rc = db.queryInt("PRAGMA user_version", version);
-    if (rc == SQLITE_OK) rc = db.queryInt("SELECT count(*) FROM sqlite_schema", tables);
-    if (rc != SQLITE_OK) {
-        if (isCorruption(rc)) {
-            why = "it is not a database";
-            return Check::Unusable;
-        }
-        why = sqlite3_errstr(rc);
-        return Check::Unwritable;
-    }
-    if (appId == 0 && tables == 0) return Check::Fresh;
-    if (appId != PrefStore::kApplicationId) {
-        why = "it is not a FlipRide save";
-        return Check::Unusable;
-    }
-    if (version > PrefStore::kSchemaVersion) {
-        why = "it was written by a newer version of the game";
-        return Check::Unusable;
-    }
-    std::string result;
-    rc = db.queryText("PRAGMA integrity_check", result);
-    if (rc != SQLITE_OK && !isCorruption(rc)) {
-        why = sqlite3_errstr(rc);
-        return Check::Unwritable;
-    }
-    if (rc != SQLITE_OK || result != "ok") {
-        why = "the integrity check failed" + (result.empty() ? std::string() : ": " + result);
-        return Check::Unusable;
-    }
-    return Check::Ok;
-}
-
-// Reads every entry into the cache; entries of an unknown shape are left in the file, unread.
-int loadRows(State& s, std::size_t& skipped) {
+int loadRows(State& s, std::size_t& skipped, bool onlyAbsent) {
     Statement q(s.db.get(), "SELECT key, type, value FROM prefs");
     if (!q) return sqlite3_errcode(s.db.get());
     skipped = 0;
@@ -119,6 +31,7 @@ int loadRows(State& s, std::size_t& skipped) {
             continue;
         }
         std::string key(k, std::size_t(sqlite3_column_bytes(st, 0)));
+        if (onlyAbsent && s.cache.count(key)) continue;
         const std::string type = t;
         const int vt = sqlite3_column_type(st, 2);
         if (type == "int" && vt == SQLITE_INTEGER) {
@@ -129,7 +42,12 @@ int loadRows(State& s, std::size_t& skipped) {
             }
             s.cache[key] = int(v);
         } else if (type == "float" && (vt == SQLITE_FLOAT || vt == SQLITE_INTEGER)) {
-            s.cache[key] = float(sqlite3_column_double(st, 2));
+            const double v = sqlite3_column_double(st, 2);
+            if (!std::isfinite(v) || std::fabs(v) > 3.4e38) {
+                ++skipped;
+                continue;
+            }
+            s.cache[key] = float(v);
         } else if (type == "string" && vt == SQLITE_TEXT) {
             const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
             s.cache[key] = std::string(v, std::size_t(sqlite3_column_bytes(st, 2)));
@@ -140,140 +58,52 @@ int loadRows(State& s, std::size_t& skipped) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void closeLocked(State& s, bool keepWal = false) {
+void closeLocked(State& s, bool keepWal) {
     s.upsert = Statement();
     s.db.close(keepWal);
     s.cache.clear();
+    s.pending.clear();
     s.status = PrefStatus::Memory;
     s.path.clear();
     s.notice.clear();
     s.warned = false;
+    s.retryable = false;
+    s.loaded = false;
+    s.lastAttempt = -1e9;
 }
 
-// From here on the run plays from memory; the file stays exactly as it was.
-void degrade(State& s, const std::string& reason, const std::string& detail) {
+void raiseNotice(State& s, const std::string& text) {
+    s.screenNotice = text;
+    ++s.noticeSerial;
+}
+
+void replaceNotice(State& s, const std::string& text) {
+    s.notice = text;
+    raiseNotice(s, text);
+}
+
+void degrade(State& s, const std::string& reason, const std::string& detail, bool retryable) {
     if (s.status == PrefStatus::Degraded) return;
     s.status = PrefStatus::Degraded;
+    s.retryable = retryable;
+    s.lastAttempt = s.now;
     s.upsert = Statement();
     s.db.close(/*keepWal=*/true);
-    s.notice =
-        "Progress is not being saved: " + reason + ". This session's changes will be lost when you quit.";
+    s.notice = "Progress is not being saved: " + reason +
+               (retryable ? ". Your changes are kept and saved as soon as that is possible again."
+                          : ". This session's changes will be lost when you quit.");
+    // The screen has room for a short line; the log says the rest and what to do.
+    raiseNotice(s, retryable ? "Saving paused: " + reason + ". Your progress is kept for now."
+                             : "Progress is not being saved: " + reason + ".");
     if (!s.warned) {
         s.warned = true;
         Log::warning("PrefStore: cannot write " + s.path + ": " + reason +
                      (detail.empty() ? "" : " (" + detail + ")") +
-                     "; playing on from memory, the saved file is left as it was");
+                     "; playing on from memory, the saved file is left as it was" +
+                     (retryable ? "; saving resumes by itself once the file can be written" : ""));
     }
 }
 
-// The file is there but cannot be written: read what it holds and play on from memory.
-void openReadOnly(State& s, const std::string& reason, std::string& message) {
-    s.db.close(true);
-    std::string why;
-    int rc = SQLITE_OK;
-    bool loaded = false;
-    std::error_code ec;
-    if (std::filesystem::exists(s.path, ec)) {
-        for (int attempt = 0; attempt < 2 && !loaded; ++attempt) {
-            // A WAL store needs its shared-memory file; when that cannot be made, read the
-            // main file as immutable (a clean shutdown leaves everything in it).
-            rc = attempt == 0 ? s.db.open(s.path, SQLITE_OPEN_READONLY)
-                              : s.db.open(uriFor(s.path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-            if (rc != SQLITE_OK) continue;
-            const Check c = checkStore(s.db, why, rc);
-            std::size_t skipped = 0;
-            if ((c == Check::Ok || c == Check::Fresh) &&
-                (c == Check::Fresh || loadRows(s, skipped) == SQLITE_OK))
-                loaded = true;
-            else
-                s.cache.clear();
-            s.db.close(true);
-        }
-    }
-    s.status = PrefStatus::Memory; // degrade() below flips it and warns
-    degrade(s, reason, loaded ? "" : "nothing could be read from it");
-    message = "Progress is not being saved: " + reason + " (" + s.path + ").";
-}
-
-bool openFile(State& s, const std::string& path, std::string& message, bool afterMoveAside);
-
-// Renames an unreadable file aside (kept, never deleted) and starts a fresh store in its place.
-bool setAsideAndRestart(State& s, const std::string& path, const std::string& why, std::string& message) {
-    s.cache.clear();
-    s.upsert = Statement();
-    s.db.close(true);
-    std::string err;
-    const std::string aside = moveAside(path, err);
-    if (aside.empty()) {
-        s.status = PrefStatus::Memory;
-        degrade(s, "the save file cannot be read", why);
-        message = "The save file " + path + " cannot be read (" + why + ") and could not be moved aside (" +
-                  err + "); progress is not being saved.";
-        Log::error(message);
-        return false;
-    }
-    message = "The save file " + path + " could not be read (" + why + "); it was kept as " + aside +
-              " and a new save was started.";
-    Log::warning(message);
-    std::string more;
-    const bool ok = openFile(s, path, more, true);
-    if (!more.empty()) message += " " + more;
-    return ok;
-}
-
-bool openFile(State& s, const std::string& path, std::string& message, bool afterMoveAside) {
-    s.path = path;
-    int rc = s.db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (rc != SQLITE_OK || sqlite3_db_readonly(s.db.get(), "main") == 1) {
-        openReadOnly(s, storageReason(rc == SQLITE_OK ? SQLITE_READONLY : rc), message);
-        return false;
-    }
-    std::string why;
-    const Check c = checkStore(s.db, why, rc);
-    if (c == Check::Unwritable) {
-        openReadOnly(s, storageReason(rc), message);
-        return false;
-    }
-    if (c == Check::Unusable) {
-        if (!afterMoveAside) return setAsideAndRestart(s, path, why, message);
-        openReadOnly(s, "the save file cannot be read", message);
-        return false;
-    }
-
-    // Full sync: a write is on the disk before the call returns, so a power cut loses nothing
-    // that the game was told was saved.
-    std::string mode;
-    rc = s.db.queryText("PRAGMA journal_mode=WAL", mode);
-    if (rc == SQLITE_OK) rc = s.db.exec("PRAGMA synchronous=FULL");
-    if (rc == SQLITE_OK && c == Check::Fresh) {
-        rc = s.db.exec("PRAGMA application_id=" + std::to_string(PrefStore::kApplicationId));
-        if (rc == SQLITE_OK)
-            rc = s.db.exec("PRAGMA user_version=" + std::to_string(PrefStore::kSchemaVersion));
-    }
-    if (rc == SQLITE_OK) rc = s.db.exec(kSchema);
-    std::size_t skipped = 0;
-    if (rc == SQLITE_OK) rc = loadRows(s, skipped);
-    if (rc == SQLITE_OK) {
-        s.upsert = Statement(s.db.get(), kUpsert);
-        if (!s.upsert) rc = sqlite3_errcode(s.db.get());
-    }
-    // Damage that the check did not catch but reading the entries did.
-    if (isCorruption(rc) && !afterMoveAside) return setAsideAndRestart(s, path, sqlite3_errstr(rc), message);
-    if (rc != SQLITE_OK) {
-        s.cache.clear();
-        openReadOnly(s, storageReason(rc), message);
-        return false;
-    }
-    if (mode != "wal")
-        Log::info("PrefStore: " + path + " is in '" + mode + "' journal mode (no WAL on this disk)");
-    if (skipped)
-        Log::warning("PrefStore: " + std::to_string(skipped) + " entries in " + path +
-                     " have an unknown shape and are ignored");
-    s.status = PrefStatus::Saving;
-    return true;
-}
-
-// Binds and runs one upsert; returns the SQLite result code.
 int writeRow(State& s, std::string_view key, const PrefValue& v) {
     sqlite3_stmt* st = s.upsert.get();
     sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_STATIC);
@@ -289,6 +119,18 @@ int writeRow(State& s, std::string_view key, const PrefValue& v) {
     return s.upsert.run();
 }
 
+} // namespace prefs_internal
+
+namespace {
+
+using namespace prefs_internal;
+using engine::Log;
+
+// Remembers a write the file did not take, keeping the order of first writes.
+void keep(State& s, std::string_view key) {
+    if (std::find(s.pending.begin(), s.pending.end(), key) == s.pending.end()) s.pending.emplace_back(key);
+}
+
 void set(std::string_view key, PrefValue v) {
     State& s = state();
     std::lock_guard lock(s.m);
@@ -298,9 +140,17 @@ void set(std::string_view key, PrefValue v) {
         it = s.cache.emplace(std::string(key), v).first;
     else
         it->second = v;
-    if (!s.upsert) return;
-    const int rc = writeRow(s, key, it->second);
-    if (rc != SQLITE_DONE) degrade(s, storageReason(rc), s.db.error());
+    if (s.upsert) {
+        const int rc = writeRow(s, key, it->second);
+        if (rc == SQLITE_DONE) return;
+        keep(s, key);
+        degrade(s, storageReason(rc), s.db.error() + "; " + storageAdvice(rc));
+        return;
+    }
+    if (s.status == PrefStatus::Degraded && s.retryable) {
+        keep(s, key);
+        if (s.now - s.lastAttempt >= kRetrySeconds) recover(s);
+    }
 }
 
 template <class T> T get(std::string_view key) {
@@ -345,7 +195,18 @@ bool PrefStore::open(const std::string& path, std::string& message) {
     std::lock_guard lock(s.m);
     closeLocked(s);
     message.clear();
-    return openFile(s, path, message, false);
+    return openStore(s, path, message);
+}
+
+bool PrefStore::openForReading(const std::string& path, std::string& message) {
+    State& s = state();
+    std::lock_guard lock(s.m);
+    closeLocked(s);
+    message.clear();
+    const bool ok = readStoreCopy(s, path, message);
+    s.path.clear();
+    s.status = PrefStatus::Memory;
+    return ok;
 }
 
 void PrefStore::openInMemory() {
@@ -359,6 +220,10 @@ void PrefStore::openInMemory() {
 void PrefStore::close() {
     State& s = state();
     std::lock_guard lock(s.m);
+    // A last try for what the file has not taken yet.
+    if (s.status == PrefStatus::Degraded && s.retryable && !s.pending.empty() && !recover(s))
+        Log::warning("PrefStore: " + std::to_string(s.pending.size()) + " changes could not be saved to " +
+                     s.path + " before closing");
     closeLocked(s);
 }
 
@@ -392,7 +257,13 @@ bool PrefStore::setMany(const std::vector<std::pair<std::string, PrefValue>>& va
     std::lock_guard lock(s.m);
     for (const auto& [k, v] : values)
         s.cache[k] = v;
-    if (!s.upsert) return s.status != PrefStatus::Degraded;
+    if (!s.upsert) {
+        if (s.status != PrefStatus::Degraded) return true;
+        if (!s.retryable) return false;
+        for (const auto& kv : values)
+            keep(s, kv.first);
+        return recover(s);
+    }
     int rc = s.db.exec("BEGIN IMMEDIATE");
     for (std::size_t i = 0; rc == SQLITE_OK && i < values.size(); ++i)
         if (const int w = writeRow(s, values[i].first, values[i].second); w != SQLITE_DONE) rc = w;
@@ -400,7 +271,9 @@ bool PrefStore::setMany(const std::vector<std::pair<std::string, PrefValue>>& va
     if (rc != SQLITE_OK) {
         const std::string detail = s.db.error();
         s.db.exec("ROLLBACK");
-        degrade(s, storageReason(rc), detail);
+        for (const auto& kv : values)
+            keep(s, kv.first);
+        degrade(s, storageReason(rc), detail + "; " + storageAdvice(rc));
         return false;
     }
     return true;
@@ -441,6 +314,27 @@ std::string PrefStore::notice() {
     State& s = state();
     std::lock_guard lock(s.m);
     return s.notice;
+}
+
+PrefStore::ScreenNotice PrefStore::screenNotice() {
+    State& s = state();
+    std::lock_guard lock(s.m);
+    return {s.noticeSerial, s.screenNotice};
+}
+
+std::size_t PrefStore::pendingWrites() {
+    State& s = state();
+    std::lock_guard lock(s.m);
+    return s.pending.size();
+}
+
+void PrefStore::tick(double realSeconds) {
+    State& s = state();
+    std::lock_guard lock(s.m);
+    s.now = realSeconds;
+    if (s.status == PrefStatus::Degraded && s.retryable && !s.pending.empty() &&
+        s.now - s.lastAttempt >= kRetrySeconds)
+        recover(s);
 }
 
 std::string PrefStore::path() {

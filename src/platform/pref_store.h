@@ -3,10 +3,13 @@
 // string keys, in one SQLite file (WAL, full sync, every write committed when it is made).
 // Reads come from an in-memory copy, so they are cheap enough to call every frame.
 //
-// When the file cannot be written (full disk, read-only folder) the store keeps working from
-// memory for the rest of the run, warns once and offers a notice for the screen; it never
-// overwrites the last good file. A file that is not a readable store is renamed aside and a
-// fresh one started.
+// When the file cannot be written (full disk, read-only folder, a lock held by another program)
+// the store keeps working from memory, warns once and offers a notice for the screen; it never
+// overwrites the last good file. What was kept in memory is written, in one transaction, as
+// soon as the file takes writes again (tick() tries every second, close() once more). A file
+// that is not a readable store is renamed aside and a fresh one started; a save of a newer
+// version, or a folder, pipe or device in the save's place, is read (if it can be) and never
+// touched.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +38,10 @@ public:
     // (file set aside, store degraded) or stays empty. Returns false when the store ends up
     // degraded rather than saving.
     static bool open(const std::string& path, std::string& message);
+    // Reads the save at `path` without changing anything beside it: no rename, no new file, no
+    // repair (prefs list, get, export). The store then lives in memory. False with `message`
+    // when the file is there but cannot be read; a missing file is an empty store.
+    static bool openForReading(const std::string& path, std::string& message);
     // A fresh store that lives in memory only (tests).
     static void openInMemory();
     // Closes the file; the store becomes an empty in-memory one.
@@ -57,6 +64,17 @@ public:
     static bool isDegraded() { return status() == PrefStatus::Degraded; }
     // One line for the screen while degraded ("Progress is not being saved: ..."), else "".
     static std::string notice();
+    // The latest line the player should see (saving stopped, a save set aside, saving works
+    // again); the serial grows with every new one and is 0 while there was none.
+    struct ScreenNotice {
+        unsigned serial = 0;
+        std::string text;
+    };
+    static ScreenNotice screenNotice();
+    // Writes waiting in memory for the file to take them.
+    static std::size_t pendingWrites();
+    // Called every frame with the real time: tries the kept writes again once a second.
+    static void tick(double realSeconds);
     static std::string path(); // "" when in memory
 
     // The game's own keys and their types, so tools can refuse a wrong type. A prefix entry

@@ -3,11 +3,11 @@
 #include "engine/core/launch.h"
 #include "platform/pref_store.h"
 #include "platform/pref_text.h"
+#include "platform/prefs_import.h"
+#include "platform/safe_file.h"
 
 #include <nlohmann/json.hpp>
 
-#include <climits>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -37,42 +37,24 @@ std::string quoted(const std::string& s) {
     return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// A JSON value for an error line: scalars as written (cut short), containers by kind only, so
-// a hostile file nested a million deep is never walked.
-std::string brief(const json& v) {
-    if (v.is_array()) return "an array";
-    if (v.is_object()) return "an object";
-    std::string text = v.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
-    return text;
-}
-
-// Opens the save; read-only commands on a folder without a save see an empty store and
-// create nothing.
+// Opens the save. Reading commands see it through a copy and change nothing, not even for a
+// damaged file or a missing folder; writing ones open it for real.
 bool openStore(const std::string& saveDir, bool forWriting, std::ostream& err) {
     const std::string path = saveDir + "/save.db";
-    std::error_code ec;
-    if (!forWriting && !fs::exists(path, ec)) {
-        PrefStore::openInMemory();
+    std::string message;
+    if (!forWriting) {
+        if (!PrefStore::openForReading(path, message)) err << "flipride prefs: " << message << "\n";
         return true;
     }
-    if (forWriting) fs::create_directories(saveDir, ec);
-    std::string message;
+    std::error_code ec;
+    fs::create_directories(saveDir, ec);
     PrefStore::open(path, message);
     if (!message.empty()) err << "flipride prefs: " << message << "\n";
-    if (forWriting && PrefStore::status() != PrefStatus::Saving) {
+    if (PrefStore::status() != PrefStatus::Saving) {
         err << "flipride prefs: nothing was written: " << PrefStore::notice() << "\n";
         return false;
     }
     return true;
-}
-
-std::string checkKnownType(const std::string& key, PrefType type) {
-    const auto known = PrefStore::knownType(key);
-    if (known && *known != type)
-        return "'" + key + "' is " + (*known == PrefType::Int ? "an " : "a ") + prefTypeName(*known) +
-               " in this game's save, not " + (type == PrefType::Int ? "an " : "a ") + prefTypeName(type);
-    return "";
 }
 
 json toJson(const PrefValue& v) {
@@ -80,45 +62,6 @@ json toJson(const PrefValue& v) {
     // Through the shortest text, so 0.1f exports as 0.1 rather than 0.10000000149.
     if (std::holds_alternative<float>(v)) return std::stod(prefValueText(v));
     return std::get<std::string>(v);
-}
-
-// Checks one imported entry; returns its value or a reason.
-std::optional<PrefValue> fromJson(const std::string& key, const json& entry, std::string& why) {
-    if (!entry.is_object() || entry.size() != 2 || !entry.contains("type") || !entry.contains("value")) {
-        why = "'" + key + "' must be an object with exactly \"type\" and \"value\"";
-        return std::nullopt;
-    }
-    const json& t = entry["type"];
-    const auto type = t.is_string() ? parsePrefType(t.get<std::string>()) : std::nullopt;
-    if (!type) {
-        why = "'" + key + "' has type " + brief(t) + "; it must be \"int\", \"float\" or \"string\"";
-        return std::nullopt;
-    }
-    if (auto known = checkKnownType(key, *type); !known.empty()) {
-        why = known;
-        return std::nullopt;
-    }
-    const json& v = entry["value"];
-    switch (*type) {
-    case PrefType::Int:
-        if (v.is_number_integer()) {
-            if (v.is_number_unsigned()
-                    ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
-                    : (v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX))
-                return int(v.get<std::int64_t>());
-        }
-        why = "'" + key + "' needs a whole number from -2147483648 to 2147483647, not " + brief(v);
-        return std::nullopt;
-    case PrefType::Float:
-        if (v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= 3.4e38)
-            return float(v.get<double>());
-        why = "'" + key + "' needs a finite number, not " + brief(v);
-        return std::nullopt;
-    default:
-        if (v.is_string()) return v.get<std::string>();
-        why = "'" + key + "' needs a string, not " + brief(v);
-        return std::nullopt;
-    }
 }
 
 int list(std::ostream& out) {
@@ -157,24 +100,8 @@ int exportTo(const std::string& file, std::ostream& out, std::ostream& err) {
         out << text;
         return 0;
     }
-    // Written next to the target and renamed, so a failed export never leaves half a file.
-    const std::string tmp = file + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f << text;
-        f.flush();
-        if (!f) {
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return report(err, 1, "cannot write '" + file + "'");
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, file, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return report(err, 1, "cannot write '" + file + "': " + ec.message());
-    }
+    std::string why;
+    if (!writeFileSafely(file, text, why)) return report(err, 1, "cannot write '" + file + "': " + why);
     return 0;
 }
 
@@ -186,19 +113,11 @@ int importFrom(const std::string& file, const std::string& saveDir, std::ostream
     std::ifstream f(file, std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
-    const json doc = json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded()) return report(err, 1, "'" + file + "' is not valid JSON; nothing was imported");
-    if (!doc.is_object())
-        return report(err, 1, "'" + file + "' must hold a JSON object; nothing was imported");
-    std::vector<std::pair<std::string, PrefValue>> values;
-    for (const auto& [key, entry] : doc.items()) {
-        std::string why;
-        auto v = fromJson(key, entry, why);
-        if (!v) return report(err, 1, file + ": " + why + "; nothing was imported");
-        values.emplace_back(key, std::move(*v));
-    }
+    std::string why;
+    const auto values = parsePrefsImport(ss.str(), file, why);
+    if (!values) return report(err, 1, why + "; nothing was imported");
     if (!openStore(saveDir, true, err)) return 1;
-    if (!PrefStore::setMany(values)) return report(err, 1, "nothing was written: " + PrefStore::notice());
+    if (!PrefStore::setMany(*values)) return report(err, 1, "nothing was written: " + PrefStore::notice());
     return 0;
 }
 

@@ -35,8 +35,9 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens (creating if asked) a file, or ":memory:". Returns the SQLite result code.
-    int open(const std::string& path, int flags);
+    // Opens (creating if asked) a file, or ":memory:". A statement waits up to `busyMillis`
+    // for a lock held by another connection. Returns the SQLite result code.
+    int open(const std::string& path, int flags, int busyMillis = 2000);
     // Closes; with keepWal the write-ahead log is left as it is (nothing is copied into
     // the main file), which is what we want once the disk has started failing.
     void close(bool keepWal = false);
@@ -56,12 +57,25 @@ private:
 
 // "20261223-095700" in UTC, for names of files set aside.
 std::string fileTimestamp();
+// A "file:" address that opens `path` as immutable (no locks, no side files).
+std::string immutableUri(const std::string& path);
+// How many files set aside are kept per save; older ones go, the newest always stays.
+constexpr int kKeptAside = 5;
 // Renames `path` (and its -wal and -shm companions) to "<path>.corrupt-<timestamp>"; returns
-// the new name of the main file, or "" with `error` set when the rename failed.
+// the new name of the main file, or "" with `error` set when the rename failed. Then removes
+// the oldest of the files set aside beyond kKeptAside.
 std::string moveAside(const std::string& path, std::string& error);
+// Renames only the -wal and -shm files beside `path` to "<path>.leftover-<timestamp>-wal"
+// (and -shm), leaving the main file where it is; returns that name without the suffix.
+std::string moveSideFilesAside(const std::string& path, std::string& error);
+// Removes the oldest sets of files set aside beside `path` beyond `keep`; the set named
+// `justMade` (the main name, without -wal or -shm) always stays.
+void pruneSetAside(const std::string& path, const std::string& justMade, int keep = kKeptAside);
 // True when the SQLite result code means the disk or the folder cannot take writes.
 bool isStorageFailure(int rc);
 // A short human reason for a failed write ("the disk is full", "the save folder is read-only").
 std::string storageReason(int rc);
+// What the player can do about it ("free some space on the disk").
+std::string storageAdvice(int rc);
 
 } // namespace platform

@@ -34,6 +34,14 @@ public:
 SubsystemRegistration g_pump{"remote settings", engine::SubsystemOrder::RemoteSettings,
                              [](Engine&) { return std::make_unique<RemoteSettingsPump>(); }};
 
+// Writes that the save file did not take (full disk, a lock) are tried again once a second.
+class SaveRetry : public Subsystem {
+public:
+    void frameEnd() override { PrefStore::tick(Time::unscaledTime()); }
+};
+
+SubsystemRegistration g_saveRetry{"save retry", 51, [](Engine&) { return std::make_unique<SaveRetry>(); }};
+
 bool openServices(Engine& engine, const LaunchOptions& o) {
     std::error_code ec;
     std::filesystem::create_directories(o.saveDir, ec);
@@ -52,6 +60,7 @@ bool openServices(Engine& engine, const LaunchOptions& o) {
                                 : st == PrefStatus::Degraded ? "degraded"
                                                              : "memory"},
                      {"keys", PrefStore::keys().size()},
+                     {"pendingWrites", PrefStore::pendingWrites()},
                      {"notice", PrefStore::notice()}};
         r["analyticsEvents"] = Analytics::events().size();
     });
@@ -85,6 +94,10 @@ StepResult prefCommand(const ScenarioCommand& c, bool expect, std::string& why) 
         return StepResult::Fail;
     }
     const std::string& key = c.words[3];
+    if (key.empty()) {
+        why = "expected a key, found \"\"";
+        return StepResult::Fail;
+    }
     std::string error;
     const auto want = parsePrefValue(*type, c.words[4], error);
     if (!want) {

@@ -48,6 +48,8 @@ TEST_F(AppTest, WrongFlagsSayWhatIsWrongAndExit2) {
         {"--seed x", "--seed needs a whole number"},
         {"--log-level loud", "--log-level needs debug, info, warning or error, not 'loud'"},
         {"--headless --scene NoSuchScene --frames 1", "not in the build list"},
+        // A build index too big for a number names no scene; it never ends the program.
+        {"--headless --scene 99999999999999999999 --frames 1", "not in the build list"},
         {"--headless --script /nonexistent/file.script", "cannot read the script"},
         {"nosuchcommand", "unknown command 'nosuchcommand'"},
     };
@@ -85,6 +87,22 @@ TEST_F(AppTest, ScriptExpectationFailureNamesItsLineAndExits1) {
         r.output.find(script + ":4: expected a log line containing \"this never was logged\", found none"),
         std::string::npos)
         << r.output;
+}
+
+TEST_F(AppTest, ScriptLoadSceneWithABadNameFailsTheScriptNotTheProgram) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    for (const Case c :
+         {Case{"load scene 99999999999", ":1: expected scene \"99999999999\" in the build list"},
+          Case{"load scene \"\"", ":1: expected a scene name or build index"}}) {
+        SCOPED_TRACE(c.line);
+        const std::string script = file("scene.script", std::string(c.line) + "\nquit\n");
+        const test::GameRun r = test::runBinary(common() + " --seconds 5 --script " + script);
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_NE(r.output.find(script + c.says), std::string::npos) << r.output;
+    }
 }
 
 TEST_F(AppTest, ScriptThatPassesEndsTheRunWithExit0) {

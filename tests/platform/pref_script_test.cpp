@@ -57,6 +57,8 @@ TEST(PrefScriptTest, AFailedExpectationSaysWhatWasFoundOnItsLine) {
         {"expect pref int Currency", "s.txt:2: expected 'expect pref int|float|string KEY VALUE'"},
         {"expect pref bool Currency 1", "s.txt:2: expected 'expect pref int|float|string KEY VALUE'"},
         {"set pref int Currency lots", "s.txt:2: expected a whole number for an int, not 'lots'"},
+        {"set pref int \"\" 5", "s.txt:2: expected a key, found \"\""},
+        {"expect pref int \"\" 5", "s.txt:2: expected a key, found \"\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -137,3 +137,27 @@ TEST_F(PrefStoreDiskTest, AFirstStartOnAFullDiskPlaysFromMemory) {
     EXPECT_EQ(PrefStore::getInt("1stReward"), 1);
     EXPECT_EQ(countLogLines("PrefStore: cannot write"), 1u);
 }
+
+TEST_F(PrefStoreDiskTest, WritesKeptWhileTheDiskWasFullAreSavedWhenRoomReturns) {
+    std::string message;
+    ASSERT_TRUE(PrefStore::open(save(), message)) << message;
+    PrefStore::setInt("Currency", 1500);
+    fillDisk(mnt_ + "/filler");
+    int i = 0;
+    for (; i < 500 && !PrefStore::isDegraded(); ++i)
+        PrefStore::setInt("Currency", 2000 + i);
+    ASSERT_TRUE(PrefStore::isDegraded()) << "the disk never filled up";
+    PrefStore::setString("PlayerCar", "Moto3");
+    PrefStore::tick(5.0); // still full: nothing changes, nothing more is logged
+    EXPECT_TRUE(PrefStore::isDegraded());
+    EXPECT_EQ(countLogLines("PrefStore: cannot write"), 1u);
+    EXPECT_TRUE(engine::Log::contains("free some space on the disk"));
+
+    ::unlink((mnt_ + "/filler").c_str());
+    PrefStore::tick(10.0);
+    EXPECT_EQ(PrefStore::status(), PrefStatus::Saving);
+    PrefStore::close();
+    ASSERT_TRUE(PrefStore::open(save(), message)) << message;
+    EXPECT_EQ(PrefStore::getInt("Currency"), 2000 + i - 1);
+    EXPECT_EQ(PrefStore::getString("PlayerCar"), "Moto3");
+}

@@ -173,8 +173,6 @@ TEST_F(PrefStoreTest, AnUnreadableFileIsSetAsideAndAFreshStoreStarts) {
         {"text file", [](const std::string& p) { testutil::writeFile(p, std::string(5000, 'z')); },
          "not a database"},
         {"another program's database", foreignDb, "not a FlipRide save"},
-        {"newer schema", [&](const std::string& p) { ourStore(p, "PRAGMA user_version=99"); },
-         "newer version"},
         {"damaged pages",
          [&](const std::string& p) {
              ourStore(p, nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -232,9 +233,11 @@ double noteFrequency(const std::string& name) {
     else if (name[i] == 'b')
         --semi, ++i;
     if (i >= name.size()) return 0.0;
+    // The octave: -1 to 9, written as one optional minus and one digit ("C-1", "A4").
     const std::string octave = name.substr(i);
-    if (octave.find_first_not_of("-0123456789") != std::string::npos || octave == "-") return 0.0;
-    const int oct = std::stoi(octave);
+    int oct = 0;
+    const auto [end, ec] = std::from_chars(octave.data(), octave.data() + octave.size(), oct);
+    if (ec != std::errc() || end != octave.data() + octave.size()) return 0.0;
     if (oct < -1 || oct > 9) return 0.0;
     return midiFrequency(12.0 * (oct + 1) + semi);
 }

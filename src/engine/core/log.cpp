@@ -13,6 +13,8 @@ struct LogState {
     std::size_t warnings = 0;
     std::size_t errors = 0;
     std::FILE* file = nullptr;
+    std::string path;
+    std::size_t fileBytes = 0;
     bool echo = true;
     LogLevel terminal = LogLevel::Warning;
     LogLevel fileLevel = LogLevel::Info;
@@ -25,6 +27,32 @@ LogState& state() {
 
 // A long session must not grow the in-memory copy without bound.
 constexpr std::size_t kMaxKeptLines = 20000;
+// Nor the log file: past this size it becomes flipride.log.1 (the older ones move up to .3,
+// the oldest goes) and a new one starts.
+constexpr std::size_t kMaxFileBytes = 2u << 20;
+constexpr int kKeptOldFiles = 3;
+
+void rotate(const std::string& path) {
+    std::remove((path + "." + std::to_string(kKeptOldFiles)).c_str());
+    for (int i = kKeptOldFiles - 1; i >= 1; --i)
+        std::rename((path + "." + std::to_string(i)).c_str(), (path + "." + std::to_string(i + 1)).c_str());
+    std::rename(path.c_str(), (path + ".1").c_str());
+}
+
+// Opens the log at `path` for appending, rotating first when it is already full.
+void openLocked(LogState& s) {
+    if (std::FILE* f = std::fopen(s.path.c_str(), "a")) {
+        std::fseek(f, 0, SEEK_END);
+        const long size = std::ftell(f);
+        if (size >= 0 && std::size_t(size) >= kMaxFileBytes) {
+            std::fclose(f);
+            rotate(s.path);
+            f = std::fopen(s.path.c_str(), "a");
+        }
+        s.file = f;
+        s.fileBytes = f && size >= 0 && std::size_t(size) < kMaxFileBytes ? std::size_t(size) : 0;
+    }
+}
 
 const char* prefix(LogLevel level) {
     switch (level) {
@@ -52,8 +80,14 @@ void Log::write(LogLevel level, std::string_view line) {
     if (s.echo && level >= s.terminal)
         std::fprintf(stderr, "%s%.*s\n", prefix(level), int(line.size()), line.data());
     if (s.file && level >= s.fileLevel) {
-        std::fprintf(s.file, "%s%.*s\n", prefix(level), int(line.size()), line.data());
+        const int n = std::fprintf(s.file, "%s%.*s\n", prefix(level), int(line.size()), line.data());
         std::fflush(s.file);
+        s.fileBytes += n > 0 ? std::size_t(n) : 0;
+        if (s.fileBytes >= kMaxFileBytes) {
+            std::fclose(s.file);
+            s.file = nullptr;
+            openLocked(s);
+        }
     }
 }
 
@@ -94,7 +128,9 @@ bool Log::openFile(const std::string& path) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = std::fopen(path.c_str(), "a");
+    s.file = nullptr;
+    s.path = path;
+    openLocked(s);
     return s.file != nullptr;
 }
 

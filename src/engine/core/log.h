@@ -24,7 +24,8 @@ public:
     static void error(std::string_view line);
     static void write(LogLevel level, std::string_view line);
 
-    // Opens (appends to) a log file next to the save.
+    // Opens (appends to) a log file next to the save. The file is kept under 2 MiB: a full
+    // one becomes FILE.1, with FILE.2 and FILE.3 before it.
     static bool openFile(const std::string& path);
     static void closeFile();
     static void setEchoToStderr(bool echo);

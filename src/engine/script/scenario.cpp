@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -186,9 +187,17 @@ void registerBuiltins() {
     h["load scene"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
         if (argCount(c, 3, why) == StepResult::Fail) return StepResult::Fail;
         const std::string& s = c.words[2];
-        const bool ok = s.find_first_not_of("0123456789") == std::string::npos
-                            ? SceneManager::loadScene(std::stoi(s))
-                            : SceneManager::loadScene(s);
+        if (s.empty()) {
+            why = "expected a scene name or build index, found \"\"";
+            return StepResult::Fail;
+        }
+        int index = -1;
+        const bool digits = s.find_first_not_of("0123456789") == std::string::npos;
+        if (digits) {
+            const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
+            if (ec != std::errc() || end != s.data() + s.size()) index = -1; // too big: no such scene
+        }
+        const bool ok = digits ? index >= 0 && SceneManager::loadScene(index) : SceneManager::loadScene(s);
         if (!ok) {
             why = "expected scene " + quote(s) + " in the build list, found none";
             return StepResult::Fail;
@@ -315,7 +324,13 @@ void ScenarioRunner::frameBegin() {
         }
         if (!h) h = &handlers().at(c.words[0]);
         std::string why;
-        const StepResult r = (*h)(*this, c, why);
+        StepResult r = StepResult::Fail;
+        try {
+            r = (*h)(*this, c, why);
+        } catch (const std::exception& e) {
+            // A command that meets a value it cannot take fails the script; it never ends the run.
+            why = std::string("cannot run this command (") + e.what() + ")";
+        }
         if (r == StepResult::Wait) return;
         started_ = false;
         if (r == StepResult::Fail) {

@@ -136,6 +136,16 @@ TEST_F(BrokenLevels, EachBrokenFileFailsWithOneLineNamingItsFileObjectAndField) 
     }
 }
 
+TEST_F(BrokenLevels, ABadFileFailsOnlyItsOwnRow) {
+    write("0/01.json", levelWith(R"({"type": "coin", "at": [1, 1e400]})"));
+    write("0/02.json", levelWith(""));
+    const auto rows = check(0);
+    const std::string t = table(rows);
+    ASSERT_GE(rows.size(), 2u) << t;
+    EXPECT_NE(rows[0].error.find("not valid JSON"), std::string::npos) << t;
+    EXPECT_TRUE(rows[1].loaded && rows[1].error.empty()) << t;
+}
+
 TEST_F(BrokenLevels, MissingExtraAndMisnamedFilesEachGetTheirRow) {
     write("0/01.json", levelWith(""));
     write("0/03.json", levelWith(""));
@@ -148,7 +158,7 @@ TEST_F(BrokenLevels, MissingExtraAndMisnamedFilesEachGetTheirRow) {
     EXPECT_NE(rows[1].error.find("02.json: missing"), std::string::npos) << t;
     // 03 is fine as a file, but the game stops the mode at the gap, so it is not ridden.
     EXPECT_TRUE(rows[2].loaded);
-    EXPECT_NE(rows[2].error.find("an earlier level of this mode failed"), std::string::npos) << t;
+    EXPECT_NE(rows[2].error.find("an earlier level of this mode is missing"), std::string::npos) << t;
     EXPECT_NE(rows[10].error.find("11.json: the menu offers 10 levels in this mode"), std::string::npos) << t;
     EXPECT_NE(rows[11].error.find("4.json: not a level file name"), std::string::npos) << t;
     EXPECT_FALSE(allLoaded(rows));

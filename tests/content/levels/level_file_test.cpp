@@ -80,6 +80,17 @@ TEST(LevelFile, ABadFieldIsNamedWithItsFileAndObject) {
          "01.json: objects[1] (plank): field 'type': unknown type 'plank'"},
         {R"({"name": "x", "start": [0,0], "finish": [9,0], "objects": [7]})",
          "01.json: objects[0]: expected an object, got number"},
+        // Numbers the JSON library itself cannot hold, and ones that parse but are absurd.
+        {R"({"name": "x", "start": [0,0], "finish": [9,0], "objects": [{"type": "ground", "from": 0, "to": 1e400}]})",
+         "01.json: not valid JSON (number overflow"},
+        {R"({"name": "x", "start": [1e30,0], "finish": [9,0], "objects": [{"type": "ground", "from": 0, "to": 9}]})",
+         "01.json: level: field 'start': out of range (numbers run from -10000 to 10000)"},
+        {R"({"name": "x", "start": [0,0], "finish": [9,0], "objects": [{"type": "ground", "from": 0, "to": 9},
+             {"type": "coin", "at": [1, -1e300]}]})",
+         "01.json: objects[1] (coin): field 'at': out of range"},
+        {R"({"name": "x", "start": [0,0], "finish": [9,0], "groundColor": [0.5, 1e400, 0],
+             "objects": [{"type": "ground", "from": 0, "to": 9}]})",
+         "01.json: not valid JSON"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -87,6 +98,36 @@ TEST(LevelFile, ABadFieldIsNamedWithItsFileAndObject) {
         EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+TEST(LevelFile, AFileTooBigToBeACourseIsRefusedWithItsLimit) {
+    auto withObjects = [](const std::string& one, int n) {
+        std::string objs = R"({"type": "ground", "from": 0, "to": 9})";
+        for (int i = 0; i < n; ++i)
+            objs += "," + one;
+        return R"({"name": "x", "start": [0,0], "finish": [9,0], "objects": [)" + objs + "]}";
+    };
+    struct Case {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {withObjects(R"({"type": "ground", "from": 0, "to": 9})", 20000), "more than 2000 pieces"},
+        {withObjects(R"({"type": "coin", "at": [1, 1]})", 3000), "more than 2000 pieces"},
+        {withObjects(R"({"type": "coin", "at": [1, 1]})", 100000), "01.json: larger than 1 MiB"},
+        {withObjects(R"({"type": "coin", "at": [1, 1]})", 501),
+         "objects[501] (coin): field 'type': more than 500 coins"},
+        {std::string(2u << 20, ' '), "01.json: larger than 1 MiB"},
+        {R"({"name": ")" + std::string(300, 'n') + R"(", "start": [0,0], "finish": [9,0], "objects": []})",
+         "field 'name': longer than 200 characters"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseLevel(c.text, "01.json", error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+    }
+    // The shipped sizes stay well inside: 500 coins still load.
+    std::string error;
+    EXPECT_TRUE(parseLevel(withObjects(R"({"type": "coin", "at": [1, 1]})", 500), "01.json", error)) << error;
 }
 
 class LevelFolder : public ::testing::Test {
@@ -98,15 +139,21 @@ protected:
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 };
 
-TEST_F(LevelFolder, ABadOrMisnumberedFileEndsTheModeThereWithAMessage) {
+TEST_F(LevelFolder, ABadFileFailsOnlyItsLevelAndAGapEndsTheMode) {
     write("01.json", kGood);
-    write("02.json", "{ nope");
+    write(
+        "02.json",
+        R"({"name": "x", "start": [0,0], "finish": [9,0], "objects": [{"type": "ground", "from": 0, "to": 1e400}]})");
     write("03.json", kGood);
     std::vector<std::string> errors;
     auto levels = loadMode(dir.string(), errors);
-    EXPECT_EQ(levels.size(), 1u); // level 3 must not become level 2
+    ASSERT_EQ(levels.size(), 3u); // level 3 stays level 3 and plays
+    EXPECT_TRUE(levels[0].error.empty());
+    EXPECT_NE(levels[1].error.find("02.json: not valid JSON"), std::string::npos) << levels[1].error;
+    EXPECT_TRUE(levels[2].error.empty());
+    EXPECT_FALSE(levels[2].pieces.empty());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("02.json: not valid JSON"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0], levels[1].error);
 
     std::filesystem::remove(dir / "02.json");
     errors.clear();

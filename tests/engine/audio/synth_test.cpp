@@ -180,7 +180,8 @@ TEST(Synth, NoteNames) {
     };
     for (Case c : {Case{"A4", 440.0}, Case{"C4", 261.6256}, Case{"C#4", 277.1826}, Case{"Db4", 277.1826},
                    Case{"a3", 220.0}, Case{"B-1", 15.4339}, Case{"H2", 0}, Case{"C", 0}, Case{"C#x", 0},
-                   Case{"", 0}, Case{"E12", 0}}) {
+                   Case{"", 0}, Case{"E12", 0}, Case{"C--5", 0}, Case{"C-", 0}, Case{"C+4", 0},
+                   Case{"C99999999999", 0}, Case{"C-99999999999", 0}}) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(noteFrequency(c.name), c.hz, 1e-3);
     }
