@@ -40,7 +40,8 @@ public:
     void frameEnd() override { PrefStore::tick(Time::unscaledTime()); }
 };
 
-SubsystemRegistration g_saveRetry{"save retry", 51, [](Engine&) { return std::make_unique<SaveRetry>(); }};
+SubsystemRegistration g_saveRetry{"save retry", engine::SubsystemOrder::SaveRetry,
+                                  [](Engine&) { return std::make_unique<SaveRetry>(); }};
 
 bool openServices(Engine& engine, const LaunchOptions& o) {
     std::error_code ec;

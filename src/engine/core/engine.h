@@ -36,6 +36,7 @@ enum class SubsystemOrder : int {
     Ads,                // the simulated ad networks: deliver due callbacks
     Ik,                 // limb and full-body IK after the animation update
     RemoteSettings,     // delivers remote settings that arrived
+    SaveRetry,          // writes the save did not take are tried again
     RideStats,          // the report's ride figures
     Physics,            // the simulation step and its contact events
     Renderer,           // draws the scene and the overlays

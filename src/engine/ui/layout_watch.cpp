@@ -26,7 +26,8 @@ struct Commands {
     }
 } g_commands;
 
-SubsystemRegistration g_watch{"layout watch", SubsystemOrder::LayoutWatch, [](Engine&) { return std::make_unique<LayoutWatch>(); }};
+SubsystemRegistration g_watch{"layout watch", SubsystemOrder::LayoutWatch,
+                              [](Engine&) { return std::make_unique<LayoutWatch>(); }};
 
 } // namespace
 
