@@ -1,19 +1,11 @@
 #include "game/bike/smooth_follow.h"
 
-#include "engine/render/render_settings.h"
+#include "game/bike/shadow_focus.h"
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 using namespace engine;
-
-namespace {
-// The followed rider is where shadows are looked at; the map covers the ground around it.
-void focusShadows(const glm::vec3& at) {
-    RenderSettings::shadowFocus = at;
-    RenderSettings::shadowFocusRadius = 12.0f;
-}
-} // namespace
 
 void SmoothFollow::onLateUpdate() {
     if (!target) return;
