@@ -124,6 +124,15 @@ void playScreen(GameManager2& gm, Transform& canvas, const Ref<GameManager2>& g)
     gm.wheelieTimeIndicator = &statChip(pt, "WheelieChip", -280, "WHEELIE", "s");
 }
 
+// The time against a ghost at each checkpoint and at the finish, top centre below the
+// progress and parking bars; empty while there is nothing to say. It stays up through the
+// finish, when the play screen goes.
+void ghostGap(Transform& canvas) {
+    auto& gap = labelAt("GhostGap", canvas, {0.5f, 1.0f}, {0, -200}, {560, 48}, "", 32.0f, true);
+    gap.effect = Text::Effect::Outline;
+    gap.raycastTarget = false;
+}
+
 void controls(Transform& canvas, UIAnimatorGame& animator) {
     GameObject& pad = createObject("ControlPanel", &canvas);
     pad.addComponent<RectTransform>().stretch();
@@ -395,6 +404,7 @@ void build(GameManager2& gm, UIAnimatorGame& animator) {
     playScreen(gm, canvas, g);
     animator.playPanel = gm.playPanel;
     controls(canvas, animator);
+    ghostGap(canvas);
     completePanel(gm, canvas, animator, g);
     gm.upperBarCoins = &walletChip(canvas, {1.0f, 1.0f}, {-120, -40});
     gm.completeResults->wallet = gm.upperBarCoins;

@@ -60,6 +60,10 @@ public:
     virtual void onDestroy() {}
     // Once, when the game quits, for every active component, before anything is torn down.
     virtual void onApplicationQuit() {}
+    // A held frame (Engine::setPacer) draws without advancing the game: only components that
+    // answer true here get their onUpdate and onLateUpdate in it (the UI's routing and tints,
+    // a playback bar), so nothing that changes the ride runs.
+    virtual bool updatesInHeldFrames() const { return false; }
 
     // The copy used by instantiate(). Components derive from Cloneable<Self> to get it.
     virtual std::shared_ptr<Component> clone() const = 0;

@@ -43,6 +43,7 @@ enum class SubsystemOrder : int {
     QualityProbe,       // measures frame cost for the automatic quality pick
     Audio,              // listener and voices follow the frame
     LayoutWatch,        // lists controls that a shown banner covers (after the frame's layout)
+    PoseTrack,          // a ghost's re-simulated ride: the final poses of the frame (after IK)
     PhysicsTimingEnd,   // stops the clock of each physics step
 };
 
@@ -51,6 +52,26 @@ enum class SubsystemOrder : int {
 struct SubsystemRegistration {
     using Factory = std::function<std::unique_ptr<Subsystem>(class Engine&)>;
     SubsystemRegistration(std::string name, SubsystemOrder order, Factory factory);
+};
+
+// Decides, for each display frame, which game frames run in it: replays play back at other
+// speeds, pause and seek through one. A display frame in which no game frame is due is a held
+// frame: input is read, subsystems begin the frame, components that update in held frames
+// (Component::updatesInHeldFrames) update, and the scene is drawn, but game time, physics,
+// routines and delayed calls stand still.
+class FramePacer {
+public:
+    struct GameFrame {
+        double deltaTime;         // scaled game seconds of the frame (the time scale is not applied again)
+        double unscaledDeltaTime; // real seconds the game sees for it
+    };
+    virtual ~FramePacer() = default;
+    // Called once per display frame with its real seconds: how many game frames run in it.
+    virtual std::size_t framesDue(double realSeconds) = 0;
+    // The next due game frame; called once for each frame framesDue promised, in order.
+    virtual GameFrame nextFrame() = 0;
+    // False while the due frames are only run (a seek fast-forwarding): none of them is drawn.
+    virtual bool drawsFrames() const { return true; }
 };
 
 struct TimeState {
@@ -65,6 +86,11 @@ struct TimeState {
     std::uint64_t frameCount = 0;
     std::uint64_t physicsSteps = 0;
     bool inFixedStep = false;
+    // Display frames: every frame the backend shows, held ones included, and their real
+    // seconds. Without a pacer they equal frameCount and unscaledTime.
+    double displayTime = 0.0;
+    std::uint64_t displayFrames = 0;
+    bool held = false; // inside a held frame
 };
 
 class Engine {
@@ -79,6 +105,10 @@ public:
 
     // Runs one frame with the backend's frame time (headless: a fixed step).
     void frame();
+    // The pacer that decides which game frames run (null: one per display frame, the
+    // backend's time). The engine does not own it; clear it before it goes away.
+    void setPacer(FramePacer* pacer) { pacer_ = pacer; }
+    FramePacer* pacer() const { return pacer_; }
     // Runs frames until quit is requested or a limit is reached (0 = no limit).
     void run(std::uint64_t maxFrames = 0, double maxRealSeconds = 0.0);
     void requestQuit(int exitCode = 0);
@@ -182,6 +212,9 @@ private:
         std::uint64_t frame;
     };
 
+    void gameFrame(double real, double scaledDelta, bool draw);
+    void heldFrame();
+    void heldPass();
     void startPass();
     void fixedPass();
     void updatePass();
@@ -207,6 +240,7 @@ private:
     const SceneDefinition* resolve(const std::string& name);
 
     std::unique_ptr<Backend> backend_;
+    FramePacer* pacer_ = nullptr;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     TimeState time_;
     std::unique_ptr<Scene> active_, persistent_, templates_;
@@ -278,6 +312,9 @@ struct Time {
     static float timeScale();
     static void setTimeScale(float scale);
     static std::uint64_t frameCount();
+    // Real seconds and count of display frames, held ones included (scripts wait on these).
+    static double displayTime();
+    static std::uint64_t displayFrameCount();
 };
 
 // Scene changes of the current engine.

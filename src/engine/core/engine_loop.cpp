@@ -12,10 +12,30 @@ namespace engine {
 
 void Engine::frame() {
     const double real = std::max(0.0, backend_->frameSeconds());
+    time_.displayTime += real;
+    ++time_.displayFrames;
+    if (!pacer_) {
+        gameFrame(real, std::min(real, time_.maximumDeltaTime) * time_.timeScale, true);
+        return;
+    }
+    const std::size_t due = pacer_->framesDue(real);
+    if (due == 0) {
+        heldFrame();
+        return;
+    }
+    for (std::size_t i = 0; i < due && !quitRequested_; ++i) {
+        const FramePacer::GameFrame f = pacer_->nextFrame();
+        gameFrame(std::max(0.0, f.unscaledDeltaTime), std::max(0.0, f.deltaTime),
+                  i + 1 == due && pacer_ && pacer_->drawsFrames());
+        if (!pacer_) break; // the pacer let go (its replay ended): the next frame is the backend's
+    }
+}
+
+void Engine::gameFrame(double real, double scaledDelta, bool draw) {
     auto& t = time_;
     t.unscaledDeltaTime = real;
     t.unscaledTime += real;
-    t.deltaTime = std::min(real, t.maximumDeltaTime) * t.timeScale;
+    t.deltaTime = scaledDelta;
     t.time += t.deltaTime;
     ++t.frameCount;
 
@@ -45,9 +65,11 @@ void Engine::frame() {
     for (auto& s : subsystems_)
         s->lateUpdate();
 
-    for (auto& s : subsystems_)
-        s->render();
-    backend_->present();
+    if (draw) {
+        for (auto& s : subsystems_)
+            s->render();
+        backend_->present();
+    }
     resumeRoutines(WaitKind::EndOfFrame);
 
     flushDestroys();
@@ -57,13 +79,51 @@ void Engine::frame() {
         s->frameEnd();
 }
 
+// Draws without advancing the game: no game time, physics, routines or delayed calls, and
+// only the components that ask for it update. Destroys and scene changes still happen, so
+// a seek asked for while paused reloads its scene.
+void Engine::heldFrame() {
+    auto& t = time_;
+    t.held = true;
+    const double keptDelta = t.deltaTime, keptUnscaled = t.unscaledDeltaTime;
+    t.deltaTime = t.unscaledDeltaTime = 0.0;
+    Input::beginFrame();
+    backend_->pumpEvents(*this);
+    for (auto& s : subsystems_)
+        s->frameBegin();
+    heldPass();
+    for (auto& s : subsystems_)
+        s->lateUpdate();
+    for (auto& s : subsystems_)
+        s->render();
+    backend_->present();
+    t.deltaTime = keptDelta;
+    t.unscaledDeltaTime = keptUnscaled;
+    t.held = false;
+    flushDestroys();
+    processPendingScene();
+    compactLive();
+    for (auto& s : subsystems_)
+        s->frameEnd();
+}
+
+void Engine::heldPass() {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = live_[i]; c && c->started_ && c->updatesInHeldFrames() && c->isActiveAndEnabled())
+            c->onUpdate();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = live_[i]; c && c->started_ && c->updatesInHeldFrames() && c->isActiveAndEnabled())
+            c->onLateUpdate();
+}
+
 void Engine::run(std::uint64_t maxFrames, double maxRealSeconds) {
     std::uint64_t frames = 0;
     while (!quitRequested_) {
         frame();
         ++frames;
         if (maxFrames && frames >= maxFrames) break;
-        if (maxRealSeconds > 0.0 && time_.unscaledTime >= maxRealSeconds - 1e-9) break;
+        if (maxRealSeconds > 0.0 && time_.displayTime >= maxRealSeconds - 1e-9) break;
     }
 }
 
@@ -149,6 +209,12 @@ void Time::setTimeScale(float s) {
 }
 std::uint64_t Time::frameCount() {
     return Engine::current().time().frameCount;
+}
+double Time::displayTime() {
+    return Engine::current().time().displayTime;
+}
+std::uint64_t Time::displayFrameCount() {
+    return Engine::current().time().displayFrames;
 }
 
 } // namespace engine

@@ -54,8 +54,8 @@ void registerBuiltins() {
             return StepResult::Fail;
         }
         // Real seconds, so a wait means the same under any time scale.
-        return Time::unscaledTime() - r.commandStartRealTime() >= s - 1e-9 ? StepResult::Done
-                                                                           : StepResult::Wait;
+        return Time::displayTime() - r.commandStartRealTime() >= s - 1e-9 ? StepResult::Done
+                                                                          : StepResult::Wait;
     };
     h["frames"] = [](ScenarioRunner& r, const ScenarioCommand& c, std::string& why) {
         double n = 0;
@@ -63,7 +63,8 @@ void registerBuiltins() {
             why = "expected 'frames N'";
             return StepResult::Fail;
         }
-        return double(Time::frameCount() - r.commandStartFrame()) >= n ? StepResult::Done : StepResult::Wait;
+        return double(Time::displayFrameCount() - r.commandStartFrame()) >= n ? StepResult::Done
+                                                                              : StepResult::Wait;
     };
     h["key"] = [](ScenarioRunner& r, const ScenarioCommand& c, std::string& why) {
         if (argCount(c, 3, why) == StepResult::Fail) return StepResult::Fail;
@@ -120,7 +121,7 @@ void registerBuiltins() {
         GameObject* go = findByPath(c.words[2], true);
         const bool active = go && go->activeInHierarchy();
         if (active == wantActive) return StepResult::Done;
-        if (Time::unscaledTime() - r.commandStartRealTime() >= timeout) {
+        if (Time::displayTime() - r.commandStartRealTime() >= timeout) {
             why = "expected " + quote(c.words[2]) + " to become " + c.words[1] + " within " + c.words.back() +
                   " s, found it " + (go ? (active ? "active" : "inactive") : "missing");
             return StepResult::Fail;
@@ -314,8 +315,8 @@ void ScenarioRunner::frameBegin() {
         const ScenarioCommand& c = commands_[next_];
         if (!started_) {
             started_ = true;
-            startReal_ = Time::unscaledTime();
-            startFrame_ = Time::frameCount();
+            startReal_ = Time::displayTime();
+            startFrame_ = Time::displayFrameCount();
         }
         ScenarioHandler* h = nullptr;
         if (c.words.size() > 1) {

@@ -44,6 +44,7 @@ public:
 
     void onUpdate() override;
     void onDisable() override;
+    bool updatesInHeldFrames() const override { return true; } // widgets answer a paused replay
 
 private:
     struct Press {

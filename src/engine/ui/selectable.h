@@ -43,6 +43,7 @@ public:
 
     void onEnable() override { applyTint(); } // the right tint from the first drawn frame
     void onLateUpdate() override { applyTint(); }
+    bool updatesInHeldFrames() const override { return true; }
     void onDisable() override;
     void applyTint();
 };
