@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns the scenes, runs the frame loop and the routines, keeps time. One engine
 // is current at a time (the game's, or a test fixture's); the free functions below act on it.
+#include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 
@@ -19,6 +20,7 @@ class Subsystem {
 public:
     virtual ~Subsystem() = default;
     virtual void frameBegin() {}               // after input was sampled
+    virtual void heldFrame() {}                // instead of the frame hooks in a held frame (Engine::setPacer)
     virtual void physicsStep(double /*dt*/) {} // after every onFixedUpdate pass
     virtual void lateUpdate() {}               // after onLateUpdate
     virtual void render() {}                   // draw the frame
@@ -33,6 +35,7 @@ public:
 // and game's subsystems have their slots here too, so the whole order reads in one place.
 enum class SubsystemOrder : int {
     PhysicsTimingBegin, // starts the clock of each physics step (frame statistics)
+    RideControls,       // a ride's controls are sampled afresh each frame
     Ads,                // the simulated ad networks: deliver due callbacks
     Ik,                 // limb and full-body IK after the animation update
     RemoteSettings,     // delivers remote settings that arrived
@@ -61,16 +64,11 @@ struct SubsystemRegistration {
 // routines and delayed calls stand still.
 class FramePacer {
 public:
-    struct GameFrame {
-        double deltaTime;         // scaled game seconds of the frame (the time scale is not applied again)
-        double unscaledDeltaTime; // real seconds the game sees for it
-    };
     virtual ~FramePacer() = default;
     // Called once per display frame with its real seconds: how many game frames run in it.
+    // Their times come from the frame time source (a ride played back), else the backend.
     virtual std::size_t framesDue(double realSeconds) = 0;
-    // The next due game frame; called once for each frame framesDue promised, in order.
-    virtual GameFrame nextFrame() = 0;
-    // False while the due frames are only run (a seek fast-forwarding): none of them is drawn.
+    // False while the due frames are only run (a fast-forward): none of them is drawn.
     virtual bool drawsFrames() const { return true; }
 };
 
@@ -86,6 +84,10 @@ struct TimeState {
     std::uint64_t frameCount = 0;
     std::uint64_t physicsSteps = 0;
     bool inFixedStep = false;
+    // This frame's times in whole ticks (engine/core/frame_time.h); the doubles above are
+    // these divided out, so a recorded ride adds up the same clock again.
+    std::int64_t deltaTicks = 0;
+    std::int64_t unscaledDeltaTicks = 0;
     // Display frames: every frame the backend shows, held ones included, and their real
     // seconds. Without a pacer they equal frameCount and unscaledTime.
     double displayTime = 0.0;
@@ -125,6 +127,9 @@ public:
         return nullptr;
     }
     void addSubsystem(std::unique_ptr<Subsystem> s);
+    // Frames take their times from `source` while it has some (a ride played back), else
+    // from the backend. Null goes back to the backend; the caller keeps the source alive.
+    void setFrameTimeSource(FrameTimeSource* source) { frameTimeSource_ = source; }
 
     // Scenes.
     Scene& activeScene() { return *active_; }
@@ -212,7 +217,7 @@ private:
         std::uint64_t frame;
     };
 
-    void gameFrame(double real, double scaledDelta, bool draw);
+    void gameFrame(double real, bool draw);
     void heldFrame();
     void heldPass();
     void startPass();
@@ -243,6 +248,7 @@ private:
     FramePacer* pacer_ = nullptr;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     TimeState time_;
+    FrameTimeSource* frameTimeSource_ = nullptr;
     std::unique_ptr<Scene> active_, persistent_, templates_;
     std::vector<Component*> live_;
     bool liveDirty_ = false;

@@ -11,31 +11,32 @@ namespace engine {
 // The frame
 
 void Engine::frame() {
-    const double real = std::max(0.0, backend_->frameSeconds());
+    // Whole ticks, so the same frames add up the same clock in a recording and its playback.
+    double real = std::max(0.0, backend_->frameSeconds());
+    if (!backend_->headless()) real = snapToRefresh(real, backend_->refreshSeconds());
     time_.displayTime += real;
     ++time_.displayFrames;
-    if (!pacer_) {
-        gameFrame(real, std::min(real, time_.maximumDeltaTime) * time_.timeScale, true);
-        return;
-    }
-    const std::size_t due = pacer_->framesDue(real);
-    if (due == 0) {
+    std::size_t due = 1;
+    if (pacer_ && (due = pacer_->framesDue(real)) == 0) {
         heldFrame();
         return;
     }
-    for (std::size_t i = 0; i < due && !quitRequested_; ++i) {
-        const FramePacer::GameFrame f = pacer_->nextFrame();
-        gameFrame(std::max(0.0, f.unscaledDeltaTime), std::max(0.0, f.deltaTime),
-                  i + 1 == due && pacer_ && pacer_->drawsFrames());
-        if (!pacer_) break; // the pacer let go (its replay ended): the next frame is the backend's
-    }
+    for (std::size_t i = 0; i < due && !quitRequested_; ++i)
+        gameFrame(real, i + 1 == due && (!pacer_ || pacer_->drawsFrames()));
 }
 
-void Engine::gameFrame(double real, double scaledDelta, bool draw) {
+void Engine::gameFrame(double real, bool draw) {
     auto& t = time_;
-    t.unscaledDeltaTime = real;
-    t.unscaledTime += real;
-    t.deltaTime = scaledDelta;
+    FrameTicks ticks;
+    if (!frameTimeSource_ || !frameTimeSource_->nextFrame(ticks)) {
+        ticks.real = toTicks(real);
+        ticks.game = scaledTicks(ticks.real, t.maximumDeltaTime, t.timeScale);
+    }
+    t.unscaledDeltaTicks = ticks.real;
+    t.deltaTicks = ticks.game;
+    t.unscaledDeltaTime = ticksToSeconds(ticks.real);
+    t.unscaledTime += t.unscaledDeltaTime;
+    t.deltaTime = ticksToSeconds(ticks.game);
     t.time += t.deltaTime;
     ++t.frameCount;
 
@@ -79,8 +80,9 @@ void Engine::gameFrame(double real, double scaledDelta, bool draw) {
         s->frameEnd();
 }
 
-// Draws without advancing the game: no game time, physics, routines or delayed calls, and
-// only the components that ask for it update. Destroys and scene changes still happen, so
+// Draws without advancing the game: no game time, physics, routines or delayed calls; only
+// the components that ask for it update, and subsystems get heldFrame instead of their
+// frame hooks (a ride's controls, IK and the rest stay as the last game frame left them). Destroys and scene changes still happen, so
 // a seek asked for while paused reloads its scene.
 void Engine::heldFrame() {
     auto& t = time_;
@@ -90,10 +92,8 @@ void Engine::heldFrame() {
     Input::beginFrame();
     backend_->pumpEvents(*this);
     for (auto& s : subsystems_)
-        s->frameBegin();
+        s->heldFrame();
     heldPass();
-    for (auto& s : subsystems_)
-        s->lateUpdate();
     for (auto& s : subsystems_)
         s->render();
     backend_->present();
@@ -103,8 +103,6 @@ void Engine::heldFrame() {
     flushDestroys();
     processPendingScene();
     compactLive();
-    for (auto& s : subsystems_)
-        s->frameEnd();
 }
 
 void Engine::heldPass() {

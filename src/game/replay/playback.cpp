@@ -25,6 +25,12 @@ Playback::Playback(std::vector<double> frameSeconds, std::function<void()> resta
         ends_.push_back(t += std::max(0.0, dt));
 }
 
+std::size_t Playback::advance(std::size_t due) {
+    next_ += due;
+    played_ = next_ ? ends_[next_ - 1] : 0.0;
+    return due;
+}
+
 void Playback::faster() {
     speedIndex_ = std::min(speedIndex_ + 1, kSpeeds.size() - 1);
 }
@@ -64,7 +70,7 @@ std::size_t Playback::framesDue(double realSeconds) {
             played_ = 0.0;
         }
         clock_ = seekTo_ ? ends_[seekTo_ - 1] : 0.0;
-        return seekTo_ - next_;
+        return advance(seekTo_ - next_);
     }
     if (paused_ || atEnd()) return 0;
     clock_ += realSeconds * speed();
@@ -74,16 +80,7 @@ std::size_t Playback::framesDue(double realSeconds) {
     // A display frame that ran nothing while the clock got ahead (a long pause) catches up
     // only as far as the frames let it.
     if (next_ + due >= ends_.size()) clock_ = std::min(clock_, length());
-    return due;
-}
-
-engine::FramePacer::GameFrame Playback::nextFrame() {
-    const double dt = next_ < dts_.size() ? dts_[next_] : 0.0;
-    if (next_ < dts_.size()) {
-        played_ = ends_[next_];
-        ++next_;
-    }
-    return {dt, dt};
+    return advance(due);
 }
 
 } // namespace replay

@@ -25,8 +25,8 @@ public:
     // before its first frame (a fresh scene and the clocks it started with).
     Playback(std::vector<double> frameSeconds, std::function<void()> restart);
 
+    // The frames due are counted as run (the engine runs them all unless the game quits).
     std::size_t framesDue(double realSeconds) override;
-    GameFrame nextFrame() override;
 
     bool paused() const { return paused_; }
     void setPaused(bool p) { paused_ = p; }
@@ -52,6 +52,7 @@ public:
 
 private:
     double target() const;
+    std::size_t advance(std::size_t due);
     std::size_t frameAt(double seconds) const; // frames that end at or before `seconds`
 
     std::vector<double> dts_, ends_; // each frame's time and the ride time it ends at

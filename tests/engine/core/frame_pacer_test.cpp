@@ -37,8 +37,9 @@ struct DrawCounter : Subsystem {
     void render() override { ++*draws; }
 };
 
-// A script of display frames: how many game frames each one runs, and whether they draw.
-class ScriptedPacer : public FramePacer {
+// A script of display frames: how many game frames each one runs, and whether they draw;
+// each game frame takes `dt` from it as a ride played back would.
+class ScriptedPacer : public FramePacer, public FrameTimeSource {
 public:
     struct Step {
         std::size_t due;
@@ -54,7 +55,10 @@ public:
         drawing = s.draws;
         return s.due;
     }
-    GameFrame nextFrame() override { return {dt, dt}; }
+    bool nextFrame(FrameTicks& out) override {
+        out.game = out.real = toTicks(dt);
+        return true;
+    }
     bool drawsFrames() const override { return drawing; }
 };
 
@@ -73,8 +77,12 @@ protected:
         game = held = {};
         draws = 0;
         engine->setPacer(&pacer);
+        engine->setFrameTimeSource(&pacer);
     }
-    void TearDown() override { engine->setPacer(nullptr); }
+    void TearDown() override {
+        engine->setPacer(nullptr);
+        engine->setFrameTimeSource(nullptr);
+    }
 };
 
 } // namespace
@@ -107,7 +115,7 @@ TEST_F(FramePacerTest, DueFramesTakeThePacersTimeAndOnlyTheLastIsDrawn) {
         {"one frame", {1, true}, 0.02, 1},
         {"four frames in one display frame", {4, true}, 0.02, 1},
         {"a seek runs frames undrawn", {50, false}, 0.02, 0},
-        {"a tiny step still runs", {3, true}, 1e-6, 1},
+        {"a tiny step still runs", {3, true}, 1.0 / 1440000.0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +149,7 @@ TEST_F(FramePacerTest, PhysicsFollowsThePacedGameTime) {
 
 TEST_F(FramePacerTest, WithoutAPacerDisplayAndGameFramesAgree) {
     engine->setPacer(nullptr);
+    engine->setFrameTimeSource(nullptr);
     const TimeState before = engine->time();
     frames(4);
     const TimeState& t = engine->time();

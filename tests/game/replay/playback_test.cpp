@@ -5,6 +5,7 @@
 // re-timed frame shows in the figures.
 #include "support/engine_fixture.h"
 
+#include "engine/core/frame_time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/replay/playback.h"
@@ -31,18 +32,37 @@ struct Figures {
 };
 
 // Frame times as a window records them: mostly 1/60 s, a slow frame, a fast display, and a
-// run of paused frames (a tiny game time each).
+// run of paused frames (a tiny game time each), in whole ticks as recordings keep them.
 std::vector<double> recordedTimes() {
     std::vector<double> dts;
     for (int i = 0; i < 420; ++i)
         dts.push_back(i % 50 == 17 ? 1.0 / 20.0 : i % 9 == 4 ? 1.0 / 144.0 : 1.0 / 60.0);
     dts.insert(dts.begin() + 200, 90, 0.0001 / 60.0);
+    for (double& dt : dts)
+        dt = ticksToSeconds(std::max<std::int64_t>(1, toTicks(dt)));
     return dts;
 }
+
+// The recorded frames' times, handed to the engine one game frame at a time.
+class Tape : public FrameTimeSource {
+public:
+    std::vector<double> dts;
+    std::size_t next = 0;
+    bool nextFrame(FrameTicks& out) override {
+        if (next >= dts.size()) return false;
+        out.game = out.real = toTicks(dts[next++]);
+        return true;
+    }
+};
 
 class PlaybackTest : public test::EngineFixture {
 protected:
     const TimeState start = engine->time();
+    Tape tape;
+    void TearDown() override {
+        engine->setPacer(nullptr);
+        engine->setFrameTimeSource(nullptr);
+    }
 
     void buildScene() {
         loadScene([](Scene&) {
@@ -63,6 +83,7 @@ protected:
         t.time = start.time;
         t.unscaledTime = start.unscaledTime;
         t.fixedTime = start.fixedTime;
+        tape.next = 0;
         buildScene();
     }
     Figures figures() {
@@ -80,13 +101,16 @@ protected:
     // they have all run.
     Figures play(const std::function<void(Playback&, int displayFrame)>& watch) {
         restart();
-        Playback playback(recordedTimes(), [this] { restart(); });
+        tape.dts = recordedTimes();
+        Playback playback(tape.dts, [this] { restart(); });
         engine->setPacer(&playback);
+        engine->setFrameTimeSource(&tape);
         for (int i = 0; i < 20000 && !playback.atEnd(); ++i) {
             watch(playback, i);
             engine->frame();
         }
         engine->setPacer(nullptr);
+        engine->setFrameTimeSource(nullptr);
         EXPECT_TRUE(playback.atEnd());
         EXPECT_NEAR(playback.position(), playback.length(), 1e-9);
         return figures();
@@ -161,9 +185,11 @@ TEST_F(PlaybackTest, SlowerSpeedsHoldDisplayFramesAndFasterOnesShareThem) {
     for (const double speed : Playback::kSpeeds) {
         SCOPED_TRACE(speed);
         restart();
-        Playback playback(std::vector<double>(240, 1.0 / 60.0), [this] { restart(); });
+        tape.dts.assign(240, 1.0 / 60.0);
+        Playback playback(tape.dts, [this] { restart(); });
         playback.setSpeed(speed);
         engine->setPacer(&playback);
+        engine->setFrameTimeSource(&tape);
         const std::uint64_t frames0 = engine->time().frameCount;
         int shown = 0;
         while (!playback.atEnd() && shown < 10000) {
@@ -171,6 +197,7 @@ TEST_F(PlaybackTest, SlowerSpeedsHoldDisplayFramesAndFasterOnesShareThem) {
             ++shown;
         }
         engine->setPacer(nullptr);
+        engine->setFrameTimeSource(nullptr);
         EXPECT_EQ(engine->time().frameCount - frames0, 240u);
         EXPECT_NEAR(double(shown), 240.0 / speed, 1.0); // display frames of 1/60 s
     }
@@ -178,8 +205,10 @@ TEST_F(PlaybackTest, SlowerSpeedsHoldDisplayFramesAndFasterOnesShareThem) {
 
 TEST_F(PlaybackTest, PausedPlaybackStandsStillAndSeeksWithinIt) {
     restart();
-    Playback playback(std::vector<double>(120, 1.0 / 60.0), [this] { restart(); });
+    tape.dts.assign(120, 1.0 / 60.0);
+    Playback playback(tape.dts, [this] { restart(); });
     engine->setPacer(&playback);
+    engine->setFrameTimeSource(&tape);
     frames(30);
     playback.setPaused(true);
     const Figures at30 = figures();
@@ -194,5 +223,4 @@ TEST_F(PlaybackTest, PausedPlaybackStandsStillAndSeeksWithinIt) {
     EXPECT_EQ(playback.framesPlayed(), 15u);
     frames(20);
     EXPECT_EQ(playback.framesPlayed(), 15u);
-    engine->setPacer(nullptr);
 }
