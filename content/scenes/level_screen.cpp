@@ -1,12 +1,15 @@
 #include "content/scenes/level_screen.h"
 
 #include "content/scenes/level_ui.h"
+#include "content/scenes/playback_bar.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_group.h"
 #include "game/level/game_manager2.h"
+#include "game/replay/playback.h"
+#include "game/replay/watch_replay.h"
 #include "game/ui/ui_animator_game.h"
 
 #include <functional>
@@ -177,7 +180,7 @@ Text& walletChip(Transform& parent, glm::vec2 anchor, glm::vec2 pos) {
 
 void completePanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator,
                    const Ref<GameManager2>& g) {
-    Panel p = modalPanel("CompletePanel", canvas, {660, 640}, false);
+    Panel p = modalPanel("CompletePanel", canvas, {660, 700}, false);
     auto& results = gm.gameObject().addComponent<ResultsPanel>();
     gm.completeResults = &results;
     results.panel = p.anim;
@@ -216,6 +219,11 @@ void completePanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator
         },
         Icon::Play);
     results.doubleButton = buttonAnim(dbl, false);
+    // The ride just finished, played back in a window of its own (not while watching one).
+    if (!replay::Playback::current())
+        button(
+            "WatchReplay", c, {0.5f, 0.0f}, {0, 198}, {320, 54}, "WATCH REPLAY", colours::grey,
+            [] { watchreplay::watchLastRide(); }, Icon::Play);
     button(
         "Menu", c, {0.5f, 0.0f}, {-190, 48}, {170, 54}, "MENU", colours::grey,
         [g] {
@@ -392,6 +400,10 @@ void helpPanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator) {
 
 } // namespace
 
+Transform& play(Transform& canvas) {
+    return *canvas.find("PlayPanel");
+}
+
 void build(GameManager2& gm, UIAnimatorGame& animator) {
     GameObject& canvasObj = createObject("Canvas");
     canvasObj.addComponent<Canvas>();
@@ -403,7 +415,14 @@ void build(GameManager2& gm, UIAnimatorGame& animator) {
     // then the panels that cover everything.
     playScreen(gm, canvas, g);
     animator.playPanel = gm.playPanel;
-    controls(canvas, animator);
+    // A watched ride is steered by its playback bar, not by the rider's controls.
+    const bool watching = replay::Playback::current() != nullptr;
+    if (watching) {
+        playbackbar::build(canvas);
+        if (Transform* pause = play(canvas).find("TopBar/Pause")) pause->gameObject().setActive(false);
+    } else {
+        controls(canvas, animator);
+    }
     ghostGap(canvas);
     completePanel(gm, canvas, animator, g);
     gm.upperBarCoins = &walletChip(canvas, {1.0f, 1.0f}, {-120, -40});

@@ -84,8 +84,22 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorld
 }
 PhysicsWorld::~PhysicsWorld() = default;
 
+PhysicsWorldImpl& PhysicsWorld::impl() {
+    if (freshPending_ && impl_->colliders.empty() && impl_->bodies.empty() && impl_->joints.empty()) {
+        freshPending_ = false;
+        auto fresh = std::make_unique<PhysicsWorldImpl>(impl_->engine);
+        fresh->settings = impl_->settings;
+        fresh->gravity = impl_->gravity;
+        fresh->world.setGravity(toBt(fresh->gravity));
+        fresh->layerCollides = impl_->layerCollides;
+        fresh->debugView = impl_->debugView;
+        impl_ = std::move(fresh);
+    }
+    return *impl_;
+}
+
 void PhysicsWorld::physicsStep(double dt) {
-    impl_->step(dt);
+    impl().step(dt);
 }
 
 void PhysicsWorld::shutdown() {

@@ -31,12 +31,18 @@ public:
     int bodyCount() const;
     int contactPairCount() const;
 
-    PhysicsWorldImpl& impl() { return *impl_; }
+    // A scene load starts the simulation afresh once the old scene's bodies are gone (the
+    // first body of the new scene asks for it): a level built again then simulates exactly as
+    // when it was first built, which replays started over and seeks rely on. Settings, gravity
+    // and layer switches carry over.
+    void sceneUnloading(Scene&) override { freshPending_ = true; }
+    PhysicsWorldImpl& impl();
     // The world of the current engine.
     static PhysicsWorld& current();
 
 private:
     std::unique_ptr<PhysicsWorldImpl> impl_;
+    bool freshPending_ = false;
 };
 
 struct Physics {

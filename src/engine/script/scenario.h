@@ -47,6 +47,7 @@ public:
     static std::vector<std::string> split(const std::string& line, std::string& error);
 
     void frameBegin() override;
+    void heldFrame() override { frameBegin(); } // a script drives a paused ride too
     bool finished() const { return finished_; }
     bool failed() const { return failed_; }
     const std::string& failure() const { return failure_; }

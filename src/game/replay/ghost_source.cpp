@@ -9,6 +9,7 @@
 #include "engine/core/user_settings.h"
 #include "game/level/game_manager2.h"
 #include "game/progress/save_keys.h"
+#include "game/replay/best_rides.h"
 #include "game/replay/ghost_rider.h"
 #include "game/scenes/build_list.h"
 #include "platform/own_process.h"
@@ -60,9 +61,12 @@ std::string firstLines(const std::filesystem::path& p) {
 
 std::optional<std::filesystem::path> chosenReplay(int mode, int level, const std::string& bike) {
     if (!g_explicit.empty()) return std::filesystem::path(g_explicit);
-    if (!UserSettings::getBool(kEnabledSetting, true)) return std::nullopt;
-    (void)mode, (void)level, (void)bike;
-    return std::nullopt;
+    if (!UserSettings::getBool(kEnabledSetting, true) || replay::BestRides::folder().empty())
+        return std::nullopt;
+    const auto stored = replay::BestRides::pathFor(replay::BestRides::folder(), mode, level, bike);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(stored, ec)) return std::nullopt;
+    return stored;
 }
 
 std::shared_ptr<const replay::PoseTrack> makeTrack(const std::filesystem::path& replayFile,

@@ -6,10 +6,13 @@
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "game/replay/best_rides.h"
+#include "game/replay/playback.h"
 #include "game/replay/ride_player.h"
 #include "game/replay/ride_recorder.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 using namespace engine;
 
@@ -23,6 +26,13 @@ std::string notEmpty(const std::string& v) {
 const OptionRegistration g_record{
     {"--record", "FILE", "write each ride of this run to FILE when it ends (headless: the run ends with it)",
      [](const std::string& v) { return notEmpty(v).empty() ? "" : "--record " + notEmpty(v); }}};
+const OptionRegistration g_replaySpeed{
+    {"--replay-speed", "X", "with --replay: start at this speed (0.25, 0.5, 1, 2 or 4)",
+     [](const std::string& v) {
+         for (double s : Playback::kSpeeds)
+             if (v == std::to_string(s) || std::strtod(v.c_str(), nullptr) == s) return std::string();
+         return "--replay-speed wants 0.25, 0.5, 1, 2 or 4; got '" + v + "'";
+     }}};
 const OptionRegistration g_replay{
     {"--replay", "FILE", "play a recorded ride back in its level, with its bike and tuning",
      [](const std::string& v) { return notEmpty(v).empty() ? "" : "--replay " + notEmpty(v); }}};
@@ -40,9 +50,31 @@ bool startReplay(Engine& engine, const LaunchOptions& o) {
     const std::string file = o.get("--replay");
     LoadResult loaded = load(file);
     if (!loaded.replay) return refuse("--replay " + loaded.error);
+    // Watched with pause, speeds and seeking: the playback paces the recorded frames (and
+    // the scene, built next, gets its playback bar).
+    std::vector<double> times;
+    times.reserve(loaded.replay->frames.size());
+    for (const Frame& f : loaded.replay->frames)
+        times.push_back(engine::ticksToSeconds(f.dtTicks));
+    static std::unique_ptr<Playback> playback;
+    static RidePlayer* current = nullptr;
+    playback = std::make_unique<Playback>(std::move(times), [&engine] {
+        std::string why;
+        if (current && !current->rewind(why)) {
+            Log::error("The ride cannot start over: " + why);
+            engine.requestQuit(1);
+        }
+    });
+    Playback::setCurrent(playback.get());
     std::string error;
     RidePlayer* player = startPlayback(engine, *loaded.replay, error);
-    if (!player) return refuse("--replay " + file + ": " + error);
+    if (!player) {
+        Playback::setCurrent(nullptr);
+        return refuse("--replay " + file + ": " + error);
+    }
+    current = player;
+    engine.setPacer(playback.get());
+    if (o.has("--replay-speed")) playback->setSpeed(std::stod(o.get("--replay-speed")));
     const bool headless = engine.backend().headless();
     player->onDone = [&engine, headless](RidePlayer& p) {
         if (p.firstDifference())
@@ -59,6 +91,11 @@ bool startReplay(Engine& engine, const LaunchOptions& o) {
         j["hashesChecked"] = player->hashesChecked();
         j["firstDifference"] =
             player->firstDifference() ? engine::Json(*player->firstDifference()) : engine::Json(nullptr);
+        if (const Playback* pb = Playback::current()) {
+            j["speed"] = pb->speed();
+            j["paused"] = pb->paused();
+            j["seconds"] = pb->position();
+        }
         r["replay"] = j;
     });
     Log::info("Playing back " + file);

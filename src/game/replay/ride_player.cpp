@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/bike/ride_stats.h"
 #include "game/level/level_report.h"
 #include "game/progress/save_keys.h"
 #include "game/replay/ride_controls.h"
@@ -102,19 +103,23 @@ double rideSeconds(Engine& engine, const Header& header) {
     return engine.time().time - header.startTime;
 }
 
-RidePlayer* startPlayback(Engine& engine, const Replay& ride, std::string& error) {
+namespace {
+
+// The ride's starting point in `engine`: its throwaway save, seed, clocks and scene.
+bool prepareRide(Engine& engine, const Replay& ride, std::string& error) {
     const Header& h = ride.header;
     if (std::string why = incompatibility(h); !why.empty()) {
         error = why;
-        return nullptr;
+        return false;
     }
     const SceneDefinition* def = SceneRegistry::byName(h.scene);
     if (!def || !ridesIn(def->index)) {
         error = "the ride's scene '" + h.scene + "' is not one this game rides in";
-        return nullptr;
+        return false;
     }
     run::resetRun();
     LevelReport::reset();
+    RideStats::reset();
     writeChoices(h);
     Random::seed(h.seed);
     TimeState& t = engine.time();
@@ -125,8 +130,25 @@ RidePlayer* startPlayback(Engine& engine, const Replay& ride, std::string& error
     if (def->index == scenes::kLevel && run::level.levelFileHash != h.levelHash) {
         error = "the level file of mode " + std::to_string(h.mode) + " level " + std::to_string(h.level) +
                 " changed since the ride was recorded";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool RidePlayer::rewind(std::string& error) {
+    if (!prepareRide(engine_, replay_, error)) return false;
+    hashes_ = StepHashes{};
+    next_ = 0;
+    firstDifference_.reset();
+    stopped_ = false;
+    engine_.setFrameTimeSource(this);
+    return true;
+}
+
+RidePlayer* startPlayback(Engine& engine, const Replay& ride, std::string& error) {
+    if (!prepareRide(engine, ride, error)) return nullptr;
     auto player = std::make_unique<RidePlayer>(engine, ride);
     RidePlayer* p = player.get();
     engine.addSubsystem(std::move(player));

@@ -38,6 +38,10 @@ public:
     std::uint64_t steps() const { return hashes_.steps(); }
     // Runs once, after the last recorded frame.
     std::function<void(RidePlayer&)> onDone;
+    // Back to before the first frame in the same engine: the throwaway save, clocks, seed and
+    // scene afresh, and this player at frame 0 (a playback seeking back). False with `error`
+    // when the ride's scene cannot be built again.
+    bool rewind(std::string& error);
 
 private:
     void stop();
