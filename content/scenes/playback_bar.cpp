@@ -32,12 +32,12 @@ void build(Transform& canvas) {
     if (Transform* icon = play->transform().find("Icon"))
         pb.playIcon = icon->gameObject().getComponent<Image>();
     control("Forward", -238, 56, Icon::Next, colours::grey, &PlaybackBar::Forward);
-    control("Slower", -162, 48, Icon::Minus, colours::blue, &PlaybackBar::Slower);
-    pb.speedLabel = &labelAt("Speed", b, mid, {-104, 0}, {68, 40}, "1x", 26.0f, true, colours::gold);
-    control("Faster", -46, 48, Icon::Plus, colours::blue, &PlaybackBar::Faster);
+    control("Slower", -180, 48, Icon::Minus, colours::blue, &PlaybackBar::Slower);
+    pb.speedLabel = &labelAt("Speed", b, mid, {-108, 0}, {84, 40}, "1x", 24.0f, true, colours::gold);
+    control("Faster", -36, 48, Icon::Plus, colours::blue, &PlaybackBar::Faster);
 
     // The ride's track: click or drag to seek.
-    GameObject& track = element("Track", b, mid, {168, 0}, {300, 22});
+    GameObject& track = element("Track", b, mid, {150, 0}, {262, 22});
     box(track, {0.05f, 0.07f, 0.12f, 0.9f}, 11.0f);
     GameObject& fill = createObject("Fill", &track.transform());
     fill.addComponent<RectTransform>().stretch();
@@ -53,7 +53,7 @@ void build(Transform& canvas) {
     slider.navigable = false;
     pb.track = &slider;
 
-    auto& time = labelAt("Time", b, mid, {398, 0}, {180, 40}, "0:00.0 / 0:00.0", 22.0f, true, colours::white);
+    auto& time = labelAt("Time", b, mid, {390, 0}, {196, 40}, "0:00.0 / 0:00.0", 20.0f, true, colours::white);
     time.raycastTarget = false;
     pb.timeLabel = &time;
 }
