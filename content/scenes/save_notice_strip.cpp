@@ -11,7 +11,9 @@ namespace noticestrip {
 
 SaveNotice& build() {
     GameObject& canvasObj = createObject("NoticeCanvas");
-    canvasObj.addComponent<Canvas>().sortOrder = 20;
+    auto& canvas = canvasObj.addComponent<Canvas>();
+    canvas.sortOrder = 20;
+    canvas.overlay = true; // the layout watch checks that the strip covers no control
     auto& notice = canvasObj.addComponent<SaveNotice>();
     const Ref<SaveNotice> self(&notice);
     // 440 x 64 around x 580 of the 1280 x 720 layout: clear of the title or level chip on the
