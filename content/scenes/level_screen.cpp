@@ -378,7 +378,7 @@ void helpPanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator) {
         auto& w = labelAt("What", c, {0.5f, 1.0f}, {-250, y}, {300, 52}, r.what, 24.0f, true);
         w.alignment = Text::HAlign::Left;
         // Two lines fit: a controller's inputs take more words than keys.
-        auto& k = labelAt("Keys", c, {0.5f, 1.0f}, {150, y}, {480, 52}, "", 19.0f, false, colours::soft);
+        auto& k = labelAt("Keys", c, {0.5f, 1.0f}, {150, y}, {480, 52}, "", 21.0f, false, colours::soft);
         k.alignment = Text::HAlign::Left;
         if (r.actions.empty()) {
             auto& names = k.gameObject().addComponent<ControlsText>();
