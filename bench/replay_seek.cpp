@@ -62,16 +62,20 @@ void BM_SeekBackThroughARide(benchmark::State& state) {
         return;
     }
     engine.setPacer(&playback);
-    playback.seek(std::getenv("SEEK_MID") ? 15.0 : playback.length()); // to the end, as a viewer would be before seeking back
+    playback.seek(std::getenv("SEEK_MID")
+                      ? 15.0
+                      : playback.length()); // to the end, as a viewer would be before seeking back
     engine.frame();
-    state.counters["hash_difference_first_play"] = player->firstDifference() ? double(*player->firstDifference()) : 0.0;
+    state.counters["hash_difference_first_play"] =
+        player->firstDifference() ? double(*player->firstDifference()) : 0.0;
     double resimulated = 0.0, wall = 0.0;
     for (auto _ : state) {
         playback.seek(0.0);
         engine.frame(); // the rebuild
         const auto t0 = std::chrono::steady_clock::now();
         if (std::getenv("SEEK_SLOW")) {
-            while (!playback.atEnd()) engine.frame();
+            while (!playback.atEnd())
+                engine.frame();
         } else {
             playback.seek(playback.length());
             engine.frame(); // every recorded frame, one display frame
