@@ -229,9 +229,12 @@ void completePanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator
         float menu, menuWidth, replay, replayWidth, next, nextWidth;
     };
     const Row row = watch ? Row{-245, 120, -105, 140, 245, 120} : Row{-190, 170, 0, 170, 190, 170};
-    if (watch)
-        button("WatchReplay", c, {0.5f, 0.0f}, {75, 48}, {200, 54}, "WATCH REPLAY", colours::orange,
-               [] { watchreplay::watchLastRide(); });
+    if (watch) {
+        Button& w = button("WatchReplay", c, {0.5f, 0.0f}, {75, 48}, {200, 54}, "WATCH REPLAY",
+                           colours::orange, [] { watchreplay::watchLastRide(); });
+        if (Transform* l = w.transform().find("Label"))
+            l->gameObject().getComponent<Text>()->fontSize = 19.0f;
+    }
     button(
         "Menu", c, {0.5f, 0.0f}, {row.menu, 48}, {row.menuWidth, 54}, "MENU", colours::grey,
         [g] {
