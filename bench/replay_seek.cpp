@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 
 using namespace engine;
 
@@ -55,6 +54,7 @@ void BM_SeekBackThroughARide(benchmark::State& state) {
         std::string why;
         if (player) player->rewind(why);
     });
+    replay::Playback::setCurrent(&playback); // the level screen shows its playback bar
     std::string error;
     player = replay::startPlayback(engine, ride, error);
     if (!player) {
@@ -84,10 +84,14 @@ void BM_SeekBackThroughARide(benchmark::State& state) {
         resimulated += playback.length();
     }
     engine.setPacer(nullptr);
+    replay::Playback::setCurrent(nullptr);
     state.counters["ride_s"] = playback.length();
     state.counters["frames"] = double(times.size());
     state.counters["resim_s_per_s"] = resimulated / std::max(1e-9, wall);
     state.counters["ms_per_minute_resimulated"] = 60000.0 * wall / std::max(1e-9, resimulated);
+    // The physics step at which the re-simulated ride first differed from its recording (0:
+    // never). Rewinding in this bare engine still differs from step 50 on, unlike the game's
+    // own --replay (tests/game/replay/watch_playback_test.cpp); not yet understood.
     state.counters["hash_difference"] = player->firstDifference() ? double(*player->firstDifference()) : 0.0;
 }
 BENCHMARK(BM_SeekBackThroughARide)->Unit(benchmark::kMillisecond)->Iterations(5);
