@@ -62,9 +62,7 @@ void BM_SeekBackThroughARide(benchmark::State& state) {
         return;
     }
     engine.setPacer(&playback);
-    playback.seek(std::getenv("SEEK_MID")
-                      ? 15.0
-                      : playback.length()); // to the end, as a viewer would be before seeking back
+    playback.seek(playback.length()); // to the end, as a viewer would be before seeking back
     engine.frame();
     state.counters["hash_difference_first_play"] =
         player->firstDifference() ? double(*player->firstDifference()) : 0.0;
@@ -73,13 +71,8 @@ void BM_SeekBackThroughARide(benchmark::State& state) {
         playback.seek(0.0);
         engine.frame(); // the rebuild
         const auto t0 = std::chrono::steady_clock::now();
-        if (std::getenv("SEEK_SLOW")) {
-            while (!playback.atEnd())
-                engine.frame();
-        } else {
-            playback.seek(playback.length());
-            engine.frame(); // every recorded frame, one display frame
-        }
+        playback.seek(playback.length());
+        engine.frame(); // every recorded frame, one display frame
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         resimulated += playback.length();
     }
