@@ -2,6 +2,8 @@
 // of itself ends with the same figures, and racing oneself shows no gap anywhere.
 #include "support/run_game.h"
 
+#include "scratch_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,18 +16,11 @@ namespace {
 // way every time.
 const std::string kRide = "--level 0:3 --bike Moto2 --autopilot --seconds 34";
 
-std::string scratch(const std::string& name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("flipride-ghost-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
-
 } // namespace
 
 TEST(GhostRide, AGhostOfTheSameRideChangesNothingAndShowsNoGap) {
     NEED_GAME_BINARY();
-    const std::string track = scratch("own.track");
+    const std::string track = replaytest::scratchFile("own.track");
     const test::GameRun alone = test::runHeadless(kRide + " --pose-track '" + track + "'");
     ASSERT_EQ(alone.code, 0) << test::tail(alone.output);
     ASSERT_EQ(alone.report["level"]["panel"], "complete") << alone.report.dump(2);
@@ -50,7 +45,7 @@ TEST(GhostRide, AGhostOfTheSameRideChangesNothingAndShowsNoGap) {
 TEST(GhostRide, AFasterGhostIsAheadAndAnUnreadableOneIsNamed) {
     NEED_GAME_BINARY();
     // The lighter bike's ride, raced on the heavier one: different gaps, same player figures.
-    const std::string track = scratch("moto3.track");
+    const std::string track = replaytest::scratchFile("moto3.track");
     const test::GameRun fast =
         test::runHeadless("--level 0:3 --bike Moto3 --autopilot --seconds 34 --pose-track '" + track + "'");
     ASSERT_EQ(fast.code, 0) << test::tail(fast.output);
@@ -63,7 +58,7 @@ TEST(GhostRide, AFasterGhostIsAheadAndAnUnreadableOneIsNamed) {
     EXPECT_GT(raced.report["ghost"]["finishGap"].get<double>(), 0.0); // the player is behind it
 
     // A file that is no ride: the level plays without a ghost and the report says why.
-    const std::string junk = scratch("junk.rpl");
+    const std::string junk = replaytest::scratchFile("junk.rpl");
     { std::ofstream(junk) << "not a ride"; }
     const test::GameRun broken = test::runHeadless(kRide + " --ghost '" + junk + "'");
     ASSERT_EQ(broken.code, 0) << test::tail(broken.output);

@@ -3,6 +3,8 @@
 // gap text reads the right way round.
 #include "game/replay/pose_track.h"
 
+#include "scratch_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,13 +16,6 @@
 using replay::PoseTrack;
 
 namespace {
-
-std::filesystem::path scratch(const std::string& name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("flipride-track-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir / name;
-}
 
 // Two parts over three frames: part 0 moves along x, part 1 stays put.
 PoseTrack smallTrack() {
@@ -50,7 +45,7 @@ void writeBytes(const std::filesystem::path& p, const std::string& b) {
 } // namespace
 
 TEST(PoseTrack, SavedTrackLoadsBackWhole) {
-    const auto path = scratch("whole.bin");
+    const auto path = replaytest::scratchFile("whole.bin");
     std::string error;
     ASSERT_TRUE(smallTrack().save(path, error)) << error;
     EXPECT_TRUE(PoseTrack::isTrackFile(path));
@@ -65,7 +60,7 @@ TEST(PoseTrack, SavedTrackLoadsBackWhole) {
 }
 
 TEST(PoseTrack, DamagedFilesAreRefusedWithAReason) {
-    const auto good = scratch("good.bin");
+    const auto good = replaytest::scratchFile("good.bin");
     std::string error;
     ASSERT_TRUE(smallTrack().save(good, error)) << error;
     const std::string bytes = bytesOf(good);
@@ -89,14 +84,14 @@ TEST(PoseTrack, DamagedFilesAreRefusedWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto path = scratch("damaged.bin");
+        const auto path = replaytest::scratchFile("damaged.bin");
         writeBytes(path, c.damage(bytes));
         error.clear();
         EXPECT_FALSE(PoseTrack::load(path, error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
     error.clear();
-    EXPECT_FALSE(PoseTrack::load(scratch("absent.bin"), error));
+    EXPECT_FALSE(PoseTrack::load(replaytest::scratchFile("absent.bin"), error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 

@@ -2,25 +2,16 @@
 // figures as at 1x, and every state hash of the ride still matches its recording.
 #include "support/run_game.h"
 
+#include "scratch_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
-
-std::string scratch(const std::string& name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("flipride-watch-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
-
-} // namespace
-
 TEST(WatchPlayback, EverySpeedAndSeekEndsAsOneTimesSpeed) {
     NEED_GAME_BINARY();
-    const std::string ride = scratch("ride.rpl");
+    const std::string ride = replaytest::scratchFile("ride.rpl");
     const test::GameRun recorded =
         test::runHeadless("--level 0:3 --bike Moto2 --autopilot --record '" + ride + "'");
     ASSERT_EQ(recorded.code, 0) << test::tail(recorded.output);
