@@ -13,15 +13,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TempDir {
-    fs::path path =
-        fs::temp_directory_path() / ("flipride_rpl_" + std::to_string(::getpid()) + "_" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempDir() {
+    explicit TempDir(const std::string& name)
+        : path(fs::temp_directory_path() / ("flipride_rpl_" + std::to_string(::getpid()) + "_" + name)) {
         fs::remove_all(path);
         fs::create_directories(path);
     }
     ~TempDir() { fs::remove_all(path); }
     std::string file(const std::string& name) const { return (path / name).string(); }
+    fs::path path;
 };
 
 std::string readAll(const std::string& path) {
@@ -44,7 +43,7 @@ class RecordedRide : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (test::gameBinary().empty()) return;
-        dir_ = new TempDir;
+        dir_ = new TempDir("recorded");
         recording_ = new test::GameRun(
             test::runHeadless("--level 0:3 --bike Moto2 --autopilot --record '" + dir_->file("a.rpl") + "'"));
     }
@@ -160,7 +159,7 @@ TEST(ReplayCommand, WrongUsageExitsWithTwo) {
 
 TEST(ReplayCommand, ARideEnteredFromTheMenuIsKeptAsBestAndVerifies) {
     NEED_GAME_BINARY();
-    TempDir dir;
+    TempDir dir("menu");
     const test::GameRun run =
         test::runBinary("--headless --autopilot --seed 3 --seconds 600 --save-dir '" + dir.path.string() +
                         "' --script '" FLIP_SOURCE_DIR "/tests/scenarios/whole_flow.script'");

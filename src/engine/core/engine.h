@@ -25,6 +25,7 @@ public:
     virtual void render() {}                   // draw the frame
     virtual void frameEnd() {}                 // after destroys and scene changes
     virtual void sceneUnloading(Scene&) {}
+    virtual void sceneUnloaded() {} // its objects are gone; the next scene is not built yet
     virtual void sceneLoaded(Scene&) {}
     virtual void shutdown() {}
 };
@@ -71,6 +72,7 @@ struct TimeState {
     // these divided out, so a recorded ride adds up the same clock again.
     std::int64_t deltaTicks = 0;
     std::int64_t unscaledDeltaTicks = 0;
+    double scaledTickCarry = 0.0; // the part of a scaled tick not yet given out
 };
 
 class Engine {

@@ -18,7 +18,7 @@ void Engine::frame() {
     FrameTicks ticks;
     if (!frameTimeSource_ || !frameTimeSource_->nextFrame(ticks)) {
         ticks.real = toTicks(real);
-        ticks.game = scaledTicks(ticks.real, t.maximumDeltaTime, t.timeScale);
+        ticks.game = scaledTicks(ticks.real, t.maximumDeltaTime, t.timeScale, t.scaledTickCarry);
     }
     t.unscaledDeltaTicks = ticks.real;
     t.deltaTicks = ticks.game;

@@ -34,21 +34,34 @@ TEST(FrameTime, WindowFramesSnapOntoTheRefreshInterval) {
     EXPECT_EQ(snapToRefresh(0.0163, 0.0), 0.0163); // no refresh known
 }
 
-TEST(FrameTime, ScaledTicksClampRoundAndNeverStopAScaledClock) {
+TEST(FrameTime, ScaledTicksClampAndCarryTheirFractionSoSlowClocksKeepTheirRate) {
     const std::int64_t frame = toTicks(1.0 / 60.0), max = toTicks(1.0 / 3.0);
     struct Case {
+        const char* what;
         std::int64_t real;
         double scale;
-        std::int64_t expected;
+        int frames;
+        std::int64_t total; // scaled ticks over all the frames
     } cases[] = {
-        {frame, 1.0, frame},  {frame, 0.5, frame / 2}, {frame, 0.0001, 2}, // the pause: 2.4 ticks
-        {frame, 0.00001, 1},  // the crash freeze: 0.24 ticks, still moving
-        {frame, 0.0, 0},      // a real stop
-        {10 * max, 1.0, max}, // a hitch is clamped
-        {0, 1.0, 0},
+        {"full speed", frame, 1.0, 60, kTicksPerSecond},
+        {"half speed", frame, 0.5, 60, kTicksPerSecond / 2},
+        {"the pause: 2.4 ticks a frame", frame, 0.0001, 600, 1440},
+        {"the crash freeze: 0.24 ticks a frame", frame, 0.00001, 600, 144},
+        {"stopped", frame, 0.0, 60, 0},
+        {"a hitch is clamped", 10 * max, 1.0, 3, 3 * max},
+        {"no time", 0, 1.0, 10, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(scaledTicks(c.real, 1.0 / 3.0, c.scale), c.expected) << c.real << " x " << c.scale;
+    for (const Case& c : cases) {
+        double carry = 0.0;
+        std::int64_t total = 0;
+        for (int i = 0; i < c.frames; ++i) {
+            const std::int64_t t = scaledTicks(c.real, 1.0 / 3.0, c.scale, carry);
+            EXPECT_GE(t, 0) << c.what;
+            total += t;
+        }
+        // Within one tick of the true figure: the carry never loses time.
+        EXPECT_NEAR(double(total), double(c.total), 1.0) << c.what;
+    }
 }
 
 } // namespace
