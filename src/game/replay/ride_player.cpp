@@ -43,20 +43,6 @@ void writeChoices(const Header& h) {
     }
 }
 
-// Everything a ride starts from, then its scene built. The scene is in the build list (checked
-// by startPlayback).
-void setUpRide(Engine& engine, const Header& h) {
-    run::resetRun();
-    LevelReport::reset();
-    writeChoices(h);
-    Random::seed(h.seed);
-    TimeState& t = engine.time();
-    t.time = h.startTime;
-    t.unscaledTime = h.startRealTime;
-    t.fixedTime = h.startFixedTime;
-    engine.loadSceneNow(*SceneRegistry::byName(h.scene));
-}
-
 } // namespace
 
 RidePlayer::RidePlayer(Engine& engine, Replay replay) : engine_(engine), replay_(std::move(replay)) {
@@ -116,15 +102,6 @@ double rideSeconds(Engine& engine, const Header& header) {
     return engine.time().time - header.startTime;
 }
 
-void RidePlayer::restart() {
-    setUpRide(engine_, replay_.header);
-    hashes_ = StepHashes{};
-    next_ = 0;
-    firstDifference_.reset();
-    stopped_ = false;
-    engine_.setFrameTimeSource(this);
-}
-
 RidePlayer* startPlayback(Engine& engine, const Replay& ride, std::string& error) {
     const Header& h = ride.header;
     if (std::string why = incompatibility(h); !why.empty()) {
@@ -136,7 +113,15 @@ RidePlayer* startPlayback(Engine& engine, const Replay& ride, std::string& error
         error = "the ride's scene '" + h.scene + "' is not one this game rides in";
         return nullptr;
     }
-    setUpRide(engine, h);
+    run::resetRun();
+    LevelReport::reset();
+    writeChoices(h);
+    Random::seed(h.seed);
+    TimeState& t = engine.time();
+    t.time = h.startTime;
+    t.unscaledTime = h.startRealTime;
+    t.fixedTime = h.startFixedTime;
+    engine.loadSceneNow(*def);
     if (def->index == scenes::kLevel && run::level.levelFileHash != h.levelHash) {
         error = "the level file of mode " + std::to_string(h.mode) + " level " + std::to_string(h.level) +
                 " changed since the ride was recorded";

@@ -38,9 +38,6 @@ public:
     std::uint64_t steps() const { return hashes_.steps(); }
     // Runs once, after the last recorded frame.
     std::function<void(RidePlayer&)> onDone;
-    // Plays the ride again from its first frame: the throwaway save, clocks and seed set
-    // again and the ride's scene built anew. Call between frames (never inside one).
-    void restart();
 
 private:
     void stop();
