@@ -19,13 +19,14 @@ class Backend;
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    virtual void frameBegin() {}               // after input was sampled
-    virtual void heldFrame() {}                // instead of the frame hooks in a held frame (Engine::setPacer)
+    virtual void frameBegin() {} // after input was sampled
+    virtual void heldFrame() {}  // instead of the frame hooks in a held frame (Engine::setPacer)
     virtual void physicsStep(double /*dt*/) {} // after every onFixedUpdate pass
     virtual void lateUpdate() {}               // after onLateUpdate
     virtual void render() {}                   // draw the frame
     virtual void frameEnd() {}                 // after destroys and scene changes
     virtual void sceneUnloading(Scene&) {}
+    virtual void sceneUnloaded() {} // its objects are gone; the next scene is not built yet
     virtual void sceneLoaded(Scene&) {}
     virtual void shutdown() {}
 };
@@ -88,6 +89,7 @@ struct TimeState {
     // these divided out, so a recorded ride adds up the same clock again.
     std::int64_t deltaTicks = 0;
     std::int64_t unscaledDeltaTicks = 0;
+    double scaledTickCarry = 0.0; // the part of a scaled tick not yet given out
     // Display frames: every frame the backend shows, held ones included, and their real
     // seconds. Without a pacer they equal frameCount and unscaledTime.
     double displayTime = 0.0;

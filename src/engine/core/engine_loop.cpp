@@ -30,7 +30,7 @@ void Engine::gameFrame(double real, bool draw) {
     FrameTicks ticks;
     if (!frameTimeSource_ || !frameTimeSource_->nextFrame(ticks)) {
         ticks.real = toTicks(real);
-        ticks.game = scaledTicks(ticks.real, t.maximumDeltaTime, t.timeScale);
+        ticks.game = scaledTicks(ticks.real, t.maximumDeltaTime, t.timeScale, t.scaledTickCarry);
     }
     t.unscaledDeltaTicks = ticks.real;
     t.deltaTicks = ticks.game;
@@ -82,8 +82,8 @@ void Engine::gameFrame(double real, bool draw) {
 
 // Draws without advancing the game: no game time, physics, routines or delayed calls; only
 // the components that ask for it update, and subsystems get heldFrame instead of their
-// frame hooks (a ride's controls, IK and the rest stay as the last game frame left them). Destroys and scene changes still happen, so
-// a seek asked for while paused reloads its scene.
+// frame hooks (a ride's controls, IK and the rest stay as the last game frame left them). Destroys and scene
+// changes still happen, so a seek asked for while paused reloads its scene.
 void Engine::heldFrame() {
     auto& t = time_;
     t.held = true;

@@ -18,11 +18,14 @@ double snapToRefresh(double seconds, double refresh) {
     return seconds;
 }
 
-std::int64_t scaledTicks(std::int64_t realTicks, double maximumSeconds, double timeScale) {
+std::int64_t scaledTicks(std::int64_t realTicks, double maximumSeconds, double timeScale, double& carry) {
     const std::int64_t clamped = std::min(realTicks, toTicks(maximumSeconds));
     if (clamped <= 0 || !(timeScale > 0.0)) return 0;
     if (timeScale == 1.0) return clamped;
-    return std::max<std::int64_t>(1, std::llround(double(clamped) * timeScale));
+    const double exact = carry + double(clamped) * timeScale;
+    const double whole = std::floor(exact);
+    carry = exact - whole;
+    return std::int64_t(whole);
 }
 
 } // namespace engine

@@ -20,9 +20,10 @@ inline double ticksToSeconds(std::int64_t ticks) {
 // No refresh known (0): the frame as measured.
 double snapToRefresh(double seconds, double refreshSeconds);
 
-// The game's frame ticks from real ones: min(real, maximum) times the time scale, rounded. A
-// positive scale never rounds a real frame down to nothing, so scaled waits still end.
-std::int64_t scaledTicks(std::int64_t realTicks, double maximumSeconds, double timeScale);
+// The game's frame ticks from real ones: min(real, maximum) times the time scale, in whole
+// ticks. The fraction left over is carried into the next frame, so under a small scale (the
+// pause) scaled time still runs at its true rate and scaled waits end when they should.
+std::int64_t scaledTicks(std::int64_t realTicks, double maximumSeconds, double timeScale, double& carry);
 
 // Frame times that come from elsewhere than the backend (a recorded ride played back).
 struct FrameTicks {

@@ -84,22 +84,19 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorld
 }
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorldImpl& PhysicsWorld::impl() {
-    if (freshPending_ && impl_->colliders.empty() && impl_->bodies.empty() && impl_->joints.empty()) {
-        freshPending_ = false;
-        auto fresh = std::make_unique<PhysicsWorldImpl>(impl_->engine);
-        fresh->settings = impl_->settings;
-        fresh->gravity = impl_->gravity;
-        fresh->world.setGravity(toBt(fresh->gravity));
-        fresh->layerCollides = impl_->layerCollides;
-        fresh->debugView = impl_->debugView;
-        impl_ = std::move(fresh);
-    }
-    return *impl_;
+void PhysicsWorld::physicsStep(double dt) {
+    impl_->step(dt);
 }
 
-void PhysicsWorld::physicsStep(double dt) {
-    impl().step(dt);
+void PhysicsWorld::sceneUnloaded() {
+    const PhysicsWorldImpl& old = *impl_;
+    if (!old.bodies.empty() || !old.colliders.empty() || !old.joints.empty()) return;
+    auto fresh = std::make_unique<PhysicsWorldImpl>(old.engine);
+    fresh->settings = old.settings;
+    fresh->gravity = old.gravity;
+    fresh->world.setGravity(toBt(old.gravity));
+    fresh->debugView = old.debugView;
+    impl_ = std::move(fresh);
 }
 
 void PhysicsWorld::shutdown() {

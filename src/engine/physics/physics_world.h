@@ -25,24 +25,24 @@ public:
 
     void physicsStep(double dt) override;
     void shutdown() override;
+    // With the old scene gone and nothing of the physics left (no body, collider or joint
+    // kept across scenes), the next scene starts on a fresh simulation, its layers all
+    // colliding again: how a ride goes never depends on what was simulated or switched off
+    // before it (the menu's garage bike, an earlier try that crashed). Settings and gravity
+    // stay.
+    void sceneUnloaded() override;
 
     PhysicsSettings& settings();
     // Counts for reports and benchmarks.
     int bodyCount() const;
     int contactPairCount() const;
 
-    // A scene load starts the simulation afresh once the old scene's bodies are gone (the
-    // first body of the new scene asks for it): a level built again then simulates exactly as
-    // when it was first built, which replays started over and seeks rely on. Settings, gravity
-    // and layer switches carry over.
-    void sceneUnloading(Scene&) override { freshPending_ = true; }
-    PhysicsWorldImpl& impl();
+    PhysicsWorldImpl& impl() { return *impl_; }
     // The world of the current engine.
     static PhysicsWorld& current();
 
 private:
     std::unique_ptr<PhysicsWorldImpl> impl_;
-    bool freshPending_ = false;
 };
 
 struct Physics {

@@ -231,8 +231,12 @@ std::string encode(const Replay& rp) {
 
 LoadResult decode(std::string_view bytes) {
     LoadResult res;
-    if (bytes.size() < 6 || std::memcmp(bytes.data(), kMagic, 4) != 0) {
-        res.error = bytes.size() < 4 ? "not a replay file (too short)" : "not a replay file (no FRPL mark)";
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), kMagic, 4) != 0) {
+        res.error = "not a replay file (no FRPL mark)";
+        return res;
+    }
+    if (bytes.size() < 10) {
+        res.error = "the file ends early (truncated)";
         return res;
     }
     Reader r(bytes.substr(4));
@@ -248,10 +252,6 @@ LoadResult decode(std::string_view bytes) {
     }
     // The checksum covers everything but itself: a damaged byte anywhere shows here, before
     // any field is trusted.
-    if (bytes.size() < 10) {
-        res.error = "the file ends early (truncated)";
-        return res;
-    }
     const std::string_view body = bytes.substr(0, bytes.size() - 4);
     std::uint32_t stored = 0;
     for (int i = 0; i < 4; ++i)
