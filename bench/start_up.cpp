@@ -2,7 +2,8 @@
 // menu or into a level of each theme, and prints the time from the start of the process to
 // the first frame on screen (the report's firstFrameSeconds) and the process's peak resident
 // memory. Each case runs once to warm the caches (the baked font, the sounds, the driver's
-// shaders), then --runs times; the table holds the median and the best run. Run under Xvfb:
+// shaders) and make its save, then --runs times on that save, as a returning player starts;
+// the table holds the median and the best run. Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_start_up
 //   options: --runs N (default 5) --frames N (frames per run, default 240)
 //            --cases menu,default,sky,city --game PATH (default: the flipride beside bench/)
@@ -55,11 +56,10 @@ std::vector<std::string> caseArgs(const std::string& name) {
     return {};
 }
 
-// One run of the game in a fresh save folder, quiet, with its report read back.
-Run runGame(const std::string& game, const std::vector<std::string>& extra, unsigned frames) {
-    const fs::path dir = fs::temp_directory_path() / ("flipride-start-" + std::to_string(::getpid()));
+// One run of the game on the save in `dir`, quiet, with its report read back.
+Run runGame(const std::string& game, const fs::path& dir, const std::vector<std::string>& extra,
+            unsigned frames) {
     std::error_code ec;
-    fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
     const std::string report = (dir / "report.json").string();
     std::vector<std::string> args{game,       "--save-dir",           dir.string(), "--report", report,
@@ -93,7 +93,7 @@ Run runGame(const std::string& game, const std::vector<std::string>& extra, unsi
         r.ok = true;
         r.firstFrame = j["firstFrameSeconds"].get<double>();
     }
-    fs::remove_all(dir, ec);
+    fs::remove(report, ec);
     return r;
 }
 
@@ -139,10 +139,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "unknown case %s\n", name.c_str());
             return 2;
         }
-        runGame(game, extra, frames); // warms the caches
+        const fs::path save =
+            fs::temp_directory_path() / ("flipride-start-" + std::to_string(::getpid()) + "-" + name);
+        runGame(game, save, extra, frames); // warms the caches, makes the save
         std::vector<double> first, peak, cpu;
         for (int i = 0; i < runs; ++i) {
-            const Run r = runGame(game, extra, frames);
+            const Run r = runGame(game, save, extra, frames);
             if (!r.ok) {
                 std::fprintf(stderr, "%s: the game did not run or wrote no first frame\n", name.c_str());
                 return 1;
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
                     *std::min_element(first.begin(), first.end()), median(peak),
                     *std::min_element(peak.begin(), peak.end()), median(cpu));
         std::fflush(stdout);
+        std::error_code ec;
+        fs::remove_all(save, ec);
     }
     return 0;
 }

@@ -25,6 +25,16 @@ SoundRecipeRegistration g_testBeep{[] {
     return r;
 }};
 
+SoundRecipeRegistration g_testBoop{[] {
+    SynthRecipe r;
+    r.name = "test_boop";
+    r.length = 0.1;
+    SynthLayer l;
+    l.frequency = 440;
+    r.layers = {l};
+    return r;
+}};
+
 std::filesystem::path tempDir(const std::string& name) {
     auto dir =
         std::filesystem::temp_directory_path() / ("flipride_audio_" + name + std::to_string(::getpid()));
@@ -47,6 +57,21 @@ TEST(AudioClips, BuiltOnceAndSharedAcrossThreads) {
         EXPECT_EQ(c, got[0]);
     EXPECT_TRUE(AudioClips::cached("test_beep"));
     EXPECT_NEAR(got[0]->length(), 0.2, 1e-4);
+}
+
+// A scene left behind lets go of its sounds: trim forgets what nothing holds, keeps the rest
+// shared, and a later get() makes the very same samples again.
+TEST(AudioClips, TrimForgetsOnlyTheClipsNothingHolds) {
+    AudioClips::clear();
+    const AudioClipPtr held = AudioClips::get("test_beep");
+    const std::vector<float> boop = AudioClips::get("test_boop")->samples();
+    AudioClips::trim();
+    EXPECT_TRUE(AudioClips::cached("test_beep"));
+    EXPECT_EQ(AudioClips::get("test_beep"), held);
+    EXPECT_FALSE(AudioClips::cached("test_boop"));
+    const AudioClipPtr again = AudioClips::get("test_boop");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->samples(), boop);
 }
 
 TEST(AudioClips, UnknownNameIsNullAndSaidOnce) {
