@@ -412,7 +412,9 @@ void Renderer::render() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     frameDrawn_ = true;
-    if (firstFrameSeconds_ == 0.0) {
+    // The first frame of a scene from the build list counts: the frames before the first
+    // scene has loaded show nothing of the game.
+    if (firstFrameSeconds_ == 0.0 && engine_.activeScene().buildIndex() >= 0) {
         glFinish(); // once: the first picture is really there
         firstFrameSeconds_ =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
