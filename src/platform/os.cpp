@@ -1,9 +1,8 @@
 #include "platform/os.h"
 
+#include "engine/backend/backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-
-#include <SDL.h>
 
 #include <cctype>
 
@@ -83,15 +82,16 @@ bool Os::openAddress(const std::string& url) {
         return true;
     }
     Log::info("Open address: " + url);
-    if (SDL_OpenURL(url.c_str()) != 0)
-        Log::warning(std::string("The browser could not be started: ") + SDL_GetError());
+    std::string why = "no engine is running";
+    if (!engine::Engine::exists() || !engine::Engine::current().backend().openUrl(url, why))
+        Log::warning("The browser could not be started: " + why);
     return true;
 }
 
 void Os::share(const std::string& subject, const std::string& text) {
     const std::string message = subject + " " + text;
     state().shared.push_back(message);
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(message.c_str()) == 0) {
+    if (engine::Engine::exists() && engine::Engine::current().backend().setClipboardText(message)) {
         Log::info("Shared (copied to the clipboard): " + message);
         return;
     }

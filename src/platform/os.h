@@ -1,8 +1,8 @@
 #pragma once
 // What the game asks of the operating system: open a web address in the browser, share a
-// text, quit. Addresses are checked against a strict allow-list and handed to SDL's URL call
-// (an argument vector, never a shell). Test and scripted runs record requests instead of
-// launching anything.
+// text, quit. Addresses are checked against a strict allow-list and handed to the window
+// backend's URL call (an argument vector, never a shell). Test and scripted runs record
+// requests instead of launching anything.
 #include <string>
 #include <vector>
 

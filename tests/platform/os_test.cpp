@@ -16,6 +16,25 @@ protected:
         Os::clearRecords();
         engine::Log::clear();
     }
+    void TearDown() override { Os::setLaunchesBrowser(false); }
+};
+
+// A window backend that keeps what it was handed instead of starting a browser.
+class DesktopBackend : public engine::HeadlessBackend {
+public:
+    bool headless() const override { return false; }
+    bool openUrl(const std::string& url, std::string& why) override {
+        urls.push_back(url);
+        why = "no browser is installed";
+        return browser;
+    }
+    bool setClipboardText(const std::string& text) override {
+        clipboard = text;
+        return true;
+    }
+    bool browser = true;
+    std::vector<std::string> urls;
+    std::string clipboard;
 };
 
 } // namespace
@@ -78,4 +97,24 @@ TEST_F(OsTest, QuitAsksTheEngineToEndTheRun) {
     Os::quit();
     EXPECT_TRUE(e.quitRequested());
     EXPECT_EQ(e.exitCode(), 0);
+}
+
+TEST_F(OsTest, LaunchedAddressesAndSharedTextsGoThroughTheWindowBackend) {
+    auto owned = std::make_unique<DesktopBackend>();
+    DesktopBackend& desktop = *owned;
+    engine::Engine e(std::move(owned));
+    Os::setLaunchesBrowser(true);
+
+    EXPECT_TRUE(Os::openAddress("https://example.com/flipride"));
+    EXPECT_FALSE(Os::openAddress("file:///etc/passwd"));
+    EXPECT_EQ(desktop.urls, std::vector<std::string>{"https://example.com/flipride"});
+    EXPECT_FALSE(engine::Log::contains("could not be started"));
+
+    desktop.browser = false;
+    EXPECT_TRUE(Os::openAddress("https://example.com/other")); // accepted, though nothing opened it
+    EXPECT_TRUE(engine::Log::contains("The browser could not be started: no browser is installed"));
+
+    Os::share("FlipRide", "https://example.com/flipride");
+    EXPECT_EQ(desktop.clipboard, "FlipRide https://example.com/flipride");
+    EXPECT_TRUE(engine::Log::contains("copied to the clipboard"));
 }

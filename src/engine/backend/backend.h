@@ -3,6 +3,7 @@
 // real frame time, feeds input and shows the drawn frame.
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -20,6 +21,13 @@ public:
     virtual void present() {}
     // Size of the drawable area in pixels.
     virtual glm::ivec2 drawableSize() const { return {1280, 720}; }
+    // Hands an address to the system's browser; false with a reason when it could not.
+    virtual bool openUrl(const std::string& /*url*/, std::string& why) {
+        why = "this run has no window system";
+        return false;
+    }
+    // Puts text on the system clipboard; false when there is none (no window).
+    virtual bool setClipboardText(const std::string& /*text*/) { return false; }
 };
 
 // No window, no sleeping: every frame is a fixed step of real time, so runs are fast and

@@ -150,6 +150,16 @@ glm::ivec2 SdlBackend::drawableSize() const {
     return {w > 0 ? w : 1, h > 0 ? h : 1};
 }
 
+bool SdlBackend::openUrl(const std::string& url, std::string& why) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    why = SDL_GetError();
+    return false;
+}
+
+bool SdlBackend::setClipboardText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 void SdlBackend::rememberSettings() {
     remember_ = true;
     SDL_GetWindowSize(window_, &startSize_.x, &startSize_.y);

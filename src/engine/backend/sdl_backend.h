@@ -37,6 +37,8 @@ public:
     void pumpEvents(Engine& engine) override;
     void present() override;
     glm::ivec2 drawableSize() const override;
+    bool openUrl(const std::string& url, std::string& why) override;
+    bool setClipboardText(const std::string& text) override;
 
     gl::Profile profile() const { return profile_; }
     void setFullscreen(bool on);

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the simulated networks' full-screen ad and banners over everything else. It needs
-// nothing but a current GL context: every shape, letters included, is a scissored clear.
+// nothing but a current GL context: it paints with the engine's OverlayPainter.
 #include <glm/glm.hpp>
 
 namespace platform {
