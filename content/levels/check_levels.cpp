@@ -17,9 +17,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <poll.h>
 #include <set>
 #include <sstream>
+#include <sys/poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
