@@ -7,6 +7,7 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_start_up
 //   options: --runs N (default 5) --frames N (frames per run, default 240)
 //            --cases menu,default,sky,city --game PATH (default: the flipride beside bench/)
+#include "bench_options.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -32,14 +33,6 @@ struct Run {
     double peakMiB = 0.0;
     double cpuSeconds = 0.0; // user + system over the whole run
 };
-
-std::vector<std::string> split(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string part; std::getline(in, part, ',');)
-        if (!part.empty()) out.push_back(part);
-    return out;
-}
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0.0;
@@ -119,7 +112,7 @@ int main(int argc, char** argv) {
         else if (k == "--frames")
             frames = static_cast<unsigned>(std::max(2, std::atoi(v.c_str())));
         else if (k == "--cases")
-            cases = split(v);
+            cases = bench::split(v);
         else if (k == "--game")
             game = v;
         else {

@@ -15,25 +15,19 @@ using namespace engine;
 
 namespace {
 
-SoundRecipeRegistration g_testBeep{[] {
+// A plain tone, registered by name.
+SynthRecipe tone(const char* name, double length, double frequency) {
     SynthRecipe r;
-    r.name = "test_beep";
-    r.length = 0.2;
+    r.name = name;
+    r.length = length;
     SynthLayer l;
-    l.frequency = 880;
+    l.frequency = frequency;
     r.layers = {l};
     return r;
-}};
+}
 
-SoundRecipeRegistration g_testBoop{[] {
-    SynthRecipe r;
-    r.name = "test_boop";
-    r.length = 0.1;
-    SynthLayer l;
-    l.frequency = 440;
-    r.layers = {l};
-    return r;
-}};
+SoundRecipeRegistration g_testBeep{[] { return tone("test_beep", 0.2, 880); }};
+SoundRecipeRegistration g_testBoop{[] { return tone("test_boop", 0.1, 440); }};
 
 std::filesystem::path tempDir(const std::string& name) {
     auto dir =
