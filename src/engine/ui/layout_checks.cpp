@@ -1,5 +1,6 @@
 #include "engine/ui/layout_checks.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -31,7 +32,37 @@ const GameObject* panelOf(const GameObject& go) {
     return at;
 }
 
+// The root canvas object that holds `go`.
+const GameObject* rootCanvasOf(const GameObject& go) {
+    const GameObject* root = nullptr;
+    for (const GameObject* at = &go; at;
+         at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr)
+        if (at->getComponent<Canvas>()) root = at;
+    return root;
+}
+
 } // namespace
+
+std::vector<ScreenCover> overlayCovers(const std::vector<UiNode>& nodes) {
+    std::vector<ScreenCover> out;
+    for (const UiNode& n : nodes) {
+        Transform* parent = n.object->transform().parent();
+        if (!parent || parent->parent()) continue; // children of a root only
+        const auto* canvas = parent->gameObject().getComponent<Canvas>();
+        if (canvas && canvas->overlay) out.push_back({n.object->path(), n.min, n.max, &parent->gameObject()});
+    }
+    return out;
+}
+
+bool overlayShown() {
+    if (!Engine::exists()) return false;
+    for (Canvas* c : Engine::current().activeComponents<Canvas>()) {
+        if (!c->overlay || !c->enabled()) continue;
+        for (Transform* child : c->gameObject().transform().children())
+            if (child->gameObject().activeSelf()) return true;
+    }
+    return false;
+}
 
 std::vector<CoveredWidget> coveredWidgets(const std::vector<UiNode>& nodes,
                                           const std::vector<ScreenCover>& covers) {
@@ -41,7 +72,7 @@ std::vector<CoveredWidget> coveredWidgets(const std::vector<UiNode>& nodes,
         if (!takesClicks(n)) continue;
         const ScreenRect r{n.min, n.max};
         for (const ScreenCover& c : covers)
-            if (r.meets(c.min, c.max)) {
+            if (r.meets(c.min, c.max) && (!c.canvas || rootCanvasOf(*n.object) != c.canvas)) {
                 out.push_back({n.object->path(), c.name, r});
                 break;
             }

@@ -18,6 +18,10 @@ struct CoveredWidget {
 // laid-out rectangle shares some area with a cover.
 std::vector<CoveredWidget> coveredWidgets(const std::vector<UiNode>& nodes,
                                           const std::vector<ScreenCover>& covers);
+// The active children of overlay canvases (Canvas::overlay), as covers named by their paths.
+std::vector<ScreenCover> overlayCovers(const std::vector<UiNode>& nodes);
+// True while some overlay canvas shows a child: a cheap test before laying anything out.
+bool overlayShown();
 
 struct TextClash {
     std::string first, second; // object paths

@@ -54,14 +54,17 @@ LayoutWatch* LayoutWatch::current() {
 
 void LayoutWatch::lateUpdate() {
     const glm::ivec2 drawable = UiLayout::drawableSize();
-    const auto covers = ScreenCovers::at(drawable);
-    if (covers.empty()) { // nothing to meet: no layout pass
+    auto covers = ScreenCovers::at(drawable);
+    if (covers.empty() && !overlayShown()) { // nothing to meet: no layout pass
         lastFrame_.clear();
         return;
     }
     for (const auto& c : covers)
         covers_.insert(c.name);
-    auto now = coveredWidgets(UiLayout::collect(drawable), covers);
+    const auto nodes = UiLayout::collect(drawable);
+    for (auto& strip : overlayCovers(nodes))
+        covers.push_back(std::move(strip));
+    auto now = coveredWidgets(nodes, covers);
     for (const auto& c : now)
         for (const auto& before : lastFrame_)
             if (before.widget == c.widget &&

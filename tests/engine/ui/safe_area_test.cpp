@@ -123,6 +123,34 @@ TEST_F(SafeAreaTest, TheWatchListsWidgetsAtRestUnderABannerForTheReport) {
     EXPECT_EQ(watch->bannerOverlaps(), std::set<std::string>{"Canvas/Stuck (under bottom)"});
 }
 
+// A strip of an overlay canvas (the save notice) must leave the controls of the other
+// canvases clear the way a banner must; widgets of its own canvas are not under it.
+TEST_F(SafeAreaTest, TheWatchListsControlsUnderAnOverlayStripButNotTheStripsOwn) {
+    GameObject& stripCanvas = createObject("NoticeCanvas");
+    auto& overlay = stripCanvas.addComponent<Canvas>();
+    overlay.sortOrder = 20;
+    overlay.overlay = true;
+    GameObject& strip = box("Strip", {0, 300}, {440, 64}, &stripCanvas);
+    strip.addComponent<Button>();
+    box("Close", {200, 0}, {30, 30}, &strip).addComponent<Button>();
+    box("Under", {-100, 300}, {120, 60}).addComponent<Button>();
+    box("Beside", {400, 300}, {120, 60}).addComponent<Button>();
+    box("Picture", {100, 300}, {120, 60}); // no control
+    LayoutWatch* watch = LayoutWatch::current();
+    ASSERT_NE(watch, nullptr);
+    frame();
+    frame();
+    EXPECT_EQ(watch->bannerOverlaps(), std::set<std::string>{"Canvas/Under (under NoticeCanvas/Strip)"});
+    // A plain canvas drawn over another is no cover: its panels lay themselves out.
+    overlay.overlay = false;
+    const auto nodes = UiLayout::collect({1280, 720});
+    EXPECT_TRUE(overlayCovers(nodes).empty());
+    // And a strip that is down covers nothing.
+    overlay.overlay = true;
+    strip.setActive(false);
+    EXPECT_FALSE(overlayShown());
+}
+
 TEST_F(SafeAreaTest, ATapOnABannerNeverReachesTheWidgetUnderIt) {
     GameObject& b = createObject("Stuck", &canvas->transform());
     b.addComponent<RectTransform>().at({0.5f, 0.0f}, {0, -30}, {200, 60});
