@@ -10,6 +10,7 @@
 namespace engine {
 
 std::string DiskCache::folder() {
+    if (const char* own = std::getenv("FLIPRIDE_CACHE_DIR"); own && *own) return own;
     if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/flipride";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/flipride";
     return "";
