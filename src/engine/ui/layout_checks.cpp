@@ -32,6 +32,25 @@ const GameObject* panelOf(const GameObject& go) {
     return at;
 }
 
+struct Inked {
+    const GameObject* object;
+    std::vector<ScreenRect> lines;
+};
+
+// Every visible text with the boxes of its inked lines.
+std::vector<Inked> inkedTexts(const std::vector<UiNode>& nodes) {
+    std::vector<Inked> out;
+    for (const UiNode& n : nodes) {
+        if (n.alpha <= 0.0f) continue;
+        for (auto* t : n.object->getComponents<Text>()) {
+            if (!t->enabled() || t->color.a * t->tint.a <= 0.0f) continue;
+            auto lines = textLineBoxes(*t, n);
+            if (!lines.empty()) out.push_back({n.object, std::move(lines)});
+        }
+    }
+    return out;
+}
+
 // The root canvas object that holds `go`.
 const GameObject* rootCanvasOf(const GameObject& go) {
     const GameObject* root = nullptr;
@@ -81,19 +100,9 @@ std::vector<CoveredWidget> coveredWidgets(const std::vector<UiNode>& nodes,
 }
 
 std::vector<TextClash> overlappingTexts(const std::vector<UiNode>& nodes) {
-    struct Inked {
-        const GameObject* object;
-        std::vector<ScreenRect> lines;
-    };
     std::map<const GameObject*, std::vector<Inked>> byPanel;
-    for (const UiNode& n : nodes) {
-        if (n.alpha <= 0.0f) continue;
-        for (auto* t : n.object->getComponents<Text>()) {
-            if (!t->enabled() || t->color.a * t->tint.a <= 0.0f) continue;
-            auto lines = textLineBoxes(*t, n);
-            if (!lines.empty()) byPanel[panelOf(*n.object)].push_back({n.object, std::move(lines)});
-        }
-    }
+    for (Inked& t : inkedTexts(nodes))
+        byPanel[panelOf(*t.object)].push_back(std::move(t));
     std::vector<TextClash> out;
     for (const auto& [panel, texts] : byPanel)
         for (std::size_t i = 0; i < texts.size(); ++i)
@@ -104,6 +113,24 @@ std::vector<TextClash> overlappingTexts(const std::vector<UiNode>& nodes) {
                         clash = clash || ScreenRect{a.min + 1.0f, a.max - 1.0f}.meets(b.min, b.max);
                 if (clash) out.push_back({texts[i].object->path(), texts[j].object->path()});
             }
+    return out;
+}
+
+std::vector<TextClash> coveredTexts(const std::vector<UiNode>& nodes,
+                                    const std::vector<ScreenCover>& covers) {
+    std::vector<TextClash> out;
+    if (covers.empty()) return out;
+    for (const Inked& t : inkedTexts(nodes))
+        for (const ScreenCover& c : covers) {
+            if (c.canvas && rootCanvasOf(*t.object) == c.canvas) continue;
+            bool hidden = false;
+            for (const ScreenRect& line : t.lines)
+                hidden = hidden || ScreenRect{line.min + 1.0f, line.max - 1.0f}.meets(c.min, c.max);
+            if (hidden) {
+                out.push_back({t.object->path(), c.name});
+                break;
+            }
+        }
     return out;
 }
 

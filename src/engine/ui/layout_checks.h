@@ -29,5 +29,8 @@ struct TextClash {
 // Pairs of visible texts under the same panel (the same child of a root canvas) whose inked
 // lines overlap by more than a pixel each way.
 std::vector<TextClash> overlappingTexts(const std::vector<UiNode>& nodes);
+// Visible texts whose inked lines a cover hides by more than a pixel each way (texts of the
+// cover's own overlay canvas aside), as clashes of the text and the cover's name.
+std::vector<TextClash> coveredTexts(const std::vector<UiNode>& nodes, const std::vector<ScreenCover>& covers);
 
 } // namespace engine

@@ -6,7 +6,8 @@
 namespace engine {
 namespace {
 
-// expect texts apart: no two texts of one panel are drawn over each other right now.
+// expect texts apart: no two texts of one panel are drawn over each other right now, and no
+// strip of an overlay canvas (the save notice) hides a text of another canvas.
 struct Commands {
     Commands() {
         ScenarioRunner::registerCommand(
@@ -15,11 +16,15 @@ struct Commands {
                     why = "expected expect texts apart, found " + c.text;
                     return StepResult::Fail;
                 }
-                const auto clashes = overlappingTexts(UiLayout::collect(UiLayout::drawableSize()));
-                if (clashes.empty()) return StepResult::Done;
-                why = "expected no two texts of a panel over each other, found";
+                const auto nodes = UiLayout::collect(UiLayout::drawableSize());
+                const auto clashes = overlappingTexts(nodes);
+                const auto hidden = coveredTexts(nodes, overlayCovers(nodes));
+                if (clashes.empty() && hidden.empty()) return StepResult::Done;
+                why = "expected no two texts of a panel over each other and none under a strip, found";
                 for (const auto& t : clashes)
                     why += " \"" + t.first + "\" over \"" + t.second + "\";";
+                for (const auto& t : hidden)
+                    why += " \"" + t.first + "\" under \"" + t.second + "\";";
                 why.pop_back();
                 return StepResult::Fail;
             });
