@@ -34,6 +34,7 @@ public:
 
     bool headless() const override { return false; }
     double frameSeconds() override;
+    double refreshSeconds() const override { return refreshSeconds_; }
     void pumpEvents(Engine& engine) override;
     void present() override;
     glm::ivec2 drawableSize() const override;
@@ -58,6 +59,7 @@ private:
     glm::ivec2 startSize_{0, 0};
     Uint64 last_ = 0;
     double fixedFrameSeconds_ = 0.0;
+    double refreshSeconds_ = 0.0; // vsync's interval; 0 with a fixed frame time or no vsync
 };
 
 } // namespace engine

@@ -25,6 +25,12 @@ public:
 
     void physicsStep(double dt) override;
     void shutdown() override;
+    // With the old scene gone and nothing of the physics left (no body, collider or joint
+    // kept across scenes), the next scene starts on a fresh simulation, its layers all
+    // colliding again: how a ride goes never depends on what was simulated or switched off
+    // before it (the menu's garage bike, an earlier try that crashed). Settings and gravity
+    // stay.
+    void sceneUnloaded() override;
 
     PhysicsSettings& settings();
     // Counts for reports and benchmarks.
