@@ -173,4 +173,19 @@ TEST(ReplayCommand, ARideEnteredFromTheMenuIsKeptAsBestAndVerifies) {
     EXPECT_NE(v.output.find("finished in"), std::string::npos) << v.output;
 }
 
+TEST(ReplayCommand, AFreeRideRecordsUntilTheRunEndsAndVerifies) {
+    NEED_GAME_BINARY();
+    TempDir dir("free");
+    const test::GameRun run =
+        test::runHeadless("--scene scene2 --autopilot --seconds 12 --record '" + dir.file("free.rpl") + "'");
+    ASSERT_EQ(run.code, 0) << test::tail(run.output);
+    const auto loaded = replay::load(dir.file("free.rpl"));
+    ASSERT_TRUE(loaded.replay) << loaded.error;
+    EXPECT_EQ(loaded.replay->header.scene, "scene2");
+    EXPECT_EQ(loaded.replay->outcome.kind, replay::Outcome::Ended);
+    const test::GameRun v = test::runBinary("replay verify '" + dir.file("free.rpl") + "'");
+    EXPECT_EQ(v.code, 0) << v.output;
+    EXPECT_NE(v.output.find("scene2, Moto1: ended after"), std::string::npos) << v.output;
+}
+
 } // namespace
