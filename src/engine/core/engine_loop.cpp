@@ -21,7 +21,8 @@ void Engine::frame() {
         heldFrame();
         return;
     }
-    for (std::size_t i = 0; i < due && !quitRequested_; ++i)
+    // A frame always runs; the further ones of a display frame stop once the game quits.
+    for (std::size_t i = 0; i < due && (i == 0 || !quitRequested_); ++i)
         gameFrame(real, i + 1 == due && (!pacer_ || pacer_->drawsFrames()));
 }
 
