@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Log::setEchoToStderr(false);
-    if (!WindowFactory::create) {
+    if (!WindowFactory::available()) {
         std::fprintf(stderr, "this build has no window backend\n");
         return 2;
     }

@@ -40,7 +40,7 @@ TEST(WindowOptions, CommandLineKnowsWindowAndGles) {
     LaunchOptions bad;
     EXPECT_FALSE(CommandLine::parse({"--window", "big"}, bad, error));
     EXPECT_NE(error.find("WIDTHxHEIGHT"), std::string::npos) << error;
-    EXPECT_TRUE(static_cast<bool>(WindowFactory::create));
+    EXPECT_TRUE(WindowFactory::available());
 }
 
 TEST(WindowOptions, WindowSizeComesFromTheOptionOrTheDefault) {
