@@ -11,9 +11,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
+#include "engine/render/internal/renderer.h"
+#include "engine/render/internal/shader.h"
 #include "engine/render/quality.h"
-#include "engine/render/renderer.h"
-#include "engine/render/shader.h"
 #include "game/progress/save_keys.h"
 #include "platform/pref_store.h"
 

@@ -1,5 +1,5 @@
-#include "engine/backend/sdl_backend.h"
-#include "engine/input/sdl_input.h"
+#include "engine/backend/internal/sdl_backend.h"
+#include "engine/input/internal/sdl_input.h"
 
 #include "engine/backend/window_factory.h"
 #include "engine/backend/window_size.h"

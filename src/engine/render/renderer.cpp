@@ -1,18 +1,18 @@
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 
 #include "engine/backend/backend.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "engine/render/frustum.h"
+#include "engine/render/internal/frustum.h"
+#include "engine/render/internal/render_shaders.h"
+#include "engine/render/internal/shader.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/render_shaders.h"
-#include "engine/render/shader.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>

@@ -1,6 +1,6 @@
 // The SDL backend's event pump: keys by name, mouse in drawable pixels from the bottom
 // left, buttons, listeners, closing the window. Skips when no display can be opened.
-#include "engine/backend/sdl_backend.h"
+#include "engine/backend/internal/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 

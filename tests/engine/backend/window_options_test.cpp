@@ -1,5 +1,5 @@
 // The window size option (windowed and headless) and the window factory registration.
-#include "engine/backend/sdl_backend.h"
+#include "engine/backend/internal/sdl_backend.h"
 #include "engine/backend/window_factory.h"
 #include "engine/backend/window_size.h"
 #include "engine/core/launch.h"

@@ -1,18 +1,18 @@
 // Drawing for real, on the desktop GL 3.3 core context and on the ES 3.0 context: a lit
 // box, a see-through box in front of an opaque one, the sky and a particle burst, read
 // back from the PNG screenshot pixel by pixel. Skips when no display can be opened.
-#include "engine/backend/sdl_backend.h"
+#include "engine/backend/internal/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_hooks.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/renderer.h"
 #include "engine/script/scenario.h"
 
 #define STB_IMAGE_IMPLEMENTATION

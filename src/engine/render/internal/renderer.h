@@ -3,11 +3,14 @@
 // every active camera in depth order: shadows from the first light, opaque geometry front
 // to back, the sky, transparent geometry back to front, particles; then the overlay passes,
 // then the result goes on screen. Headless engines get a renderer that draws nothing.
+#ifndef FLIP_ENGINE_INTERNALS
+#error "an engine-internal header: outside the engine, use the public headers beside this folder"
+#endif
 #include "engine/core/engine.h"
 #include "engine/render/frame_stats.h"
-#include "engine/render/lit_programs.h"
+#include "engine/render/internal/lit_programs.h"
+#include "engine/render/internal/sky_cube.h"
 #include "engine/render/render_hooks.h"
-#include "engine/render/sky_cube.h"
 #include "engine/script/scenario.h"
 
 #include <epoxy/gl.h>

@@ -2,8 +2,11 @@
 // The window backend: an SDL2 window with an OpenGL 3.3 core (or ES 3.0) context, vsync,
 // F11 fullscreen, resizing, and keyboard and mouse fed into Input. Listeners of the backend
 // (game controllers, touch) hear every SDL event.
+#ifndef FLIP_ENGINE_INTERNALS
+#error "an engine-internal header: outside the engine, use the public headers beside this folder"
+#endif
 #include "engine/backend/backend.h"
-#include "engine/render/shader.h"
+#include "engine/render/internal/shader.h"
 
 #include <SDL.h>
 
