@@ -7,10 +7,13 @@
 #include "engine/ui/touch_controls.h"
 #include "engine/ui/ui_group.h"
 #include "game/level/game_manager2.h"
+#include "game/scenes/bound_controls_text.h"
 #include "game/ui/ui_animator_game.h"
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using namespace levelui;
@@ -339,38 +342,58 @@ void exitPanel(GameManager2& gm, Transform& canvas, const Ref<GameManager2>& g) 
 }
 
 void helpPanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator) {
-    Panel p = modalPanel("HelpPanel", canvas, {780, 500}, false);
+    Panel p = modalPanel("HelpPanel", canvas, {900, 520}, false);
     gm.helpPanel = p.anim;
     animator.infoPanel = p.anim;
     Transform& c = *p.card;
     labelAt("Title", c, {0.5f, 1.0f}, {0, -50}, {700, 56}, "HOW TO RIDE", 42.0f, true, colours::gold);
-    // Each row names the controls of whatever the player is using right now.
+    // Each row names the controls of whatever the player is using right now, as they are
+    // bound now (Settings > Controls).
     const struct {
         const char* what;
-        const char* keyboard;
+        std::vector<std::string> actions; // none: the fixed texts below
+        const char* keyboard;             // after the bound keys, or all of it
         const char* controller;
         const char* touch;
+        const char* unbound;
     } rows[] = {
-        {"Throttle / brake", "Up / Down  or  W / S", "left stick or d-pad up / down", "GAS / BRAKE"},
-        {"Lean back / forward", "Left / Right  or  A / D", "left stick or d-pad left / right",
-         "the arrow buttons"},
-        {"Jump", "Space", "the A button", "JUMP"},
-        {"Flip in the air", "hold a lean until you come round", "hold a lean until you come round",
-         "hold an arrow until you come round"},
-        {"Pause", "the pause button; Escape asks to quit", "the pause button", "the pause button"},
+        {"Throttle / brake", {"throttle", "brake"}, "", "", "GAS / BRAKE", nullptr},
+        {"Lean back / forward", {"leanBack", "leanForward"}, "", "", "the arrow buttons", nullptr},
+        {"Jump", {"jump"}, "", "", "JUMP", nullptr},
+        {"Flip in the air",
+         {},
+         "hold a lean until you come round",
+         "hold a lean until you come round",
+         "hold an arrow until you come round",
+         nullptr},
+        {"Pause",
+         {"pause"},
+         " or the pause button; Escape asks to quit",
+         " or the pause button",
+         "the pause button",
+         "the pause button; Escape asks to quit"},
     };
-    float y = -120;
+    float y = -116;
     for (const auto& r : rows) {
-        auto& w = labelAt("What", c, {0.5f, 1.0f}, {-200, y}, {320, 40}, r.what, 24.0f, true);
+        auto& w = labelAt("What", c, {0.5f, 1.0f}, {-250, y}, {300, 52}, r.what, 24.0f, true);
         w.alignment = Text::HAlign::Left;
-        auto& k =
-            labelAt("Keys", c, {0.5f, 1.0f}, {150, y}, {400, 40}, r.keyboard, 21.0f, false, colours::soft);
+        // Two lines fit: a controller's inputs take more words than keys.
+        auto& k = labelAt("Keys", c, {0.5f, 1.0f}, {150, y}, {480, 52}, "", 21.0f, false, colours::soft);
         k.alignment = Text::HAlign::Left;
-        auto& names = k.gameObject().addComponent<ControlsText>();
-        names.keyboard = r.keyboard;
-        names.controller = r.controller;
-        names.touch = r.touch;
-        y -= 54;
+        if (r.actions.empty()) {
+            auto& names = k.gameObject().addComponent<ControlsText>();
+            names.keyboard = r.keyboard;
+            names.controller = r.controller;
+            names.touch = r.touch;
+        } else {
+            auto& names = k.gameObject().addComponent<BoundControlsText>();
+            names.actions = r.actions;
+            names.keyboardAfter = r.keyboard;
+            names.controllerAfter = r.controller;
+            names.touch = r.touch;
+            if (r.unbound) names.unbound = r.unbound;
+        }
+        y -= 58;
     }
     Ref<UIAnimatorGame> anim(&animator);
     button(

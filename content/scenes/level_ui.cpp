@@ -2,11 +2,20 @@
 
 #include "game/level/game_audio_manager.h"
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_group.h"
+
+#include <algorithm>
 
 using namespace engine;
 
 namespace levelui {
+namespace {
+
+// Height of the top bar of the menu and the level, in reference units.
+constexpr float kTopBar = 80.0f;
+
+} // namespace
 
 GameObject& element(const std::string& name, Transform& parent, glm::vec2 anchor, glm::vec2 pos,
                     glm::vec2 size) {
@@ -101,7 +110,10 @@ Panel modalPanel(const std::string& name, Transform& canvas, glm::vec2 cardSize,
     fade.fade = true;
     fade.duration = 0.25f;
     fade.unscaledTime = realTime;
-    GameObject& card = element("Card", root.transform(), {0.5f, 0.5f}, {0, 0}, cardSize);
+    // Cards keep clear of the top bar (the level chip, the wallet and the notice strip in its
+    // middle): centred in the band below it while they fit there, else as low as they go.
+    const float below = std::min(kTopBar, std::max(0.0f, Canvas::referenceSize.y - cardSize.y)) / 2;
+    GameObject& card = element("Card", root.transform(), {0.5f, 0.5f}, {0, -below}, cardSize);
     box(card, {colours::card.r, colours::card.g, colours::card.b, 1.0f}, 28.0f);
     auto& pop = card.addComponent<PanelAnim>();
     pop.scaleFrom = 0.6f;

@@ -44,7 +44,7 @@ engine::Button& button(const std::string& name, engine::Transform& parent, glm::
                        glm::vec2 size, const std::string& caption, glm::vec4 colour,
                        std::function<void()> onClick, engine::Image::Icon which = engine::Image::Icon::None);
 
-// A full-screen dimmer with a centred card; returns the card's transform. The PanelAnim
+// A full-screen dimmer with a card centred below the top bar; returns the card's transform. The PanelAnim
 // sits on the dimmer so the whole panel comes and goes together.
 struct Panel {
     engine::GameObject* root = nullptr;

@@ -11,8 +11,9 @@ using Icon = Image::Icon;
 namespace menuscene {
 namespace {
 
-constexpr glm::vec2 kCard{1200, 680};
-constexpr float kFirstRow = -150, kRowStep = 52;
+// Low enough that the card stays clear of the top bar's notice strip at every window size.
+constexpr glm::vec2 kCard{1200, 560};
+constexpr float kFirstRow = -122, kRowStep = 44;
 // Slot columns: x of the centre and width, two keys then three controller inputs.
 constexpr float kKeyX[2] = {-300, -160}, kKeyW = 130;
 constexpr float kPadX[3] = {10, 210, 410}, kPadW = 190;
@@ -22,7 +23,7 @@ constexpr float kPadX[3] = {10, 210, 410}, kPadW = 190;
 Panel controlsPanel(Transform& canvas, const std::function<void()>& click,
                     const std::function<void()>& close) {
     Panel p = modalPanel("ControlsPanel", canvas, kCard, false);
-    labelAt("Title", *p.card, {0.5f, 1.0f}, {0, -48}, {kCard.x - 60, 56}, "Controls", 38.0f, true,
+    labelAt("Title", *p.card, {0.5f, 1.0f}, {0, -40}, {kCard.x - 60, 52}, "Controls", 36.0f, true,
             colours::gold);
     auto& menu = p.root->addComponent<ControlsMenu>();
     Ref<ControlsMenu> self = &menu;
@@ -31,21 +32,20 @@ Panel controlsPanel(Transform& canvas, const std::function<void()>& click,
     menu.slotColour = colours::grey;
     menu.listeningColour = colours::orange;
 
-    labelAt("KeysHeading", *p.card, {0.5f, 1.0f}, {-230, -104}, {300, 32}, "Keys", 22.0f, true,
-            colours::soft);
-    labelAt("ControllerHeading", *p.card, {0.5f, 1.0f}, {210, -104}, {580, 32}, "Controller", 22.0f, true,
+    labelAt("KeysHeading", *p.card, {0.5f, 1.0f}, {-230, -86}, {300, 30}, "Keys", 22.0f, true, colours::soft);
+    labelAt("ControllerHeading", *p.card, {0.5f, 1.0f}, {210, -86}, {580, 30}, "Controller", 22.0f, true,
             colours::soft);
     const auto& actions = Input::actions();
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const auto& a = actions[i];
         GameObject& row =
-            element(a.name, *p.card, {0.5f, 1.0f}, {0, kFirstRow - kRowStep * float(i)}, {1140, 46});
+            element(a.name, *p.card, {0.5f, 1.0f}, {0, kFirstRow - kRowStep * float(i)}, {1140, 40});
         box(row, {1, 1, 1, i % 2 ? 0.03f : 0.07f}, 12.0f).raycastTarget = false;
         labelAt("Action", row.transform(), {0.5f, 0.5f}, {-480, 0}, {200, 40}, a.label, 22.0f, true)
             .alignment = Text::HAlign::Left;
         auto slot = [&](const std::string& name, float x, float w, bool controller, int index) {
             const int n = int(menu.slots.size());
-            Button& b = button(name, row.transform(), {0.5f, 0.5f}, {x, 0}, {w, 40}, "-", colours::grey,
+            Button& b = button(name, row.transform(), {0.5f, 0.5f}, {x, 0}, {w, 36}, "-", colours::grey,
                                [self, n, click] {
                                    click();
                                    if (self) self->Listen(n);
@@ -60,13 +60,13 @@ Panel controlsPanel(Transform& canvas, const std::function<void()>& click,
             slot("Pad" + std::to_string(c + 1), kPadX[c], kPadW, true, c);
     }
     const float below = kFirstRow - kRowStep * float(actions.size());
-    Text& notice = labelAt("Notice", *p.card, {0.5f, 1.0f}, {0, below - 10}, {1120, 36}, "", 21.0f, false);
+    Text& notice = labelAt("Notice", *p.card, {0.5f, 1.0f}, {0, below - 6}, {1120, 32}, "", 21.0f, false);
     menu.notice = &notice;
-    Text& pads = labelAt("Controllers", *p.card, {0.5f, 1.0f}, {-230, below - 66}, {660, 36}, "", 20.0f,
+    Text& pads = labelAt("Controllers", *p.card, {0.5f, 1.0f}, {-230, below - 56}, {660, 34}, "", 20.0f,
                          false, colours::soft);
     pads.alignment = Text::HAlign::Left;
     menu.controllers = &pads;
-    button("ResetControls", *p.card, {0.5f, 1.0f}, {420, below - 66}, {300, 50}, "Reset to defaults",
+    button("ResetControls", *p.card, {0.5f, 1.0f}, {420, below - 56}, {300, 46}, "Reset to defaults",
            colours::blue, [self, click] {
                click();
                if (self) self->ResetToDefaults();

@@ -36,12 +36,18 @@ GameRun runCommand(const std::string& command) {
 }
 
 GameRun runHeadless(const std::string& args) {
+    return runHeadless(args, {});
+}
+
+GameRun runHeadless(const std::string& args,
+                    const std::function<void(const std::filesystem::path&)>& prepare) {
     static std::atomic<int> runs{0};
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() /
                          ("flipride_run_" + std::to_string(::getpid()) + "_" + std::to_string(runs++));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    if (prepare) prepare(dir);
     const fs::path report = dir / "report.json";
     GameRun r =
         runBinary("--headless --save-dir '" + dir.string() + "' --report '" + report.string() + "' " + args);

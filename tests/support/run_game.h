@@ -1,5 +1,7 @@
 #pragma once
 // Runs the game binary the way a player or a script would, for tests that check a whole run.
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -24,6 +26,10 @@ GameRun runCommand(const std::string& command);
 // Runs `--headless --save-dir DIR --report DIR/report.json ARGS` in a fresh save folder that
 // is removed afterwards, and reads the report.
 GameRun runHeadless(const std::string& args);
+// The same, with `prepare` called on the fresh save folder before the run starts (a damaged
+// save to start from, say).
+GameRun runHeadless(const std::string& args,
+                    const std::function<void(const std::filesystem::path&)>& prepare);
 
 // The last `chars` characters of a long output, for failure messages.
 std::string tail(const std::string& output, std::size_t chars = 3000);

@@ -15,6 +15,9 @@ class Canvas : public Cloneable<Canvas> {
 public:
     static constexpr glm::vec2 referenceSize{1280.0f, 720.0f};
     int sortOrder = 0; // higher canvases draw over lower ones and get the pointer first
+    // Drawn over every other canvas (a notice strip): each of its active children must leave
+    // the widgets of the other canvases clear, as a banner must (the layout watch checks it).
+    bool overlay = false;
 
     // Pixels per reference unit for an area of this many pixels.
     static float scaleFactor(glm::ivec2 drawable);

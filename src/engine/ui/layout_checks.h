@@ -18,6 +18,10 @@ struct CoveredWidget {
 // laid-out rectangle shares some area with a cover.
 std::vector<CoveredWidget> coveredWidgets(const std::vector<UiNode>& nodes,
                                           const std::vector<ScreenCover>& covers);
+// The active children of overlay canvases (Canvas::overlay), as covers named by their paths.
+std::vector<ScreenCover> overlayCovers(const std::vector<UiNode>& nodes);
+// True while some overlay canvas shows a child: a cheap test before laying anything out.
+bool overlayShown();
 
 struct TextClash {
     std::string first, second; // object paths
@@ -25,5 +29,8 @@ struct TextClash {
 // Pairs of visible texts under the same panel (the same child of a root canvas) whose inked
 // lines overlap by more than a pixel each way.
 std::vector<TextClash> overlappingTexts(const std::vector<UiNode>& nodes);
+// Visible texts whose inked lines a cover hides by more than a pixel each way (texts of the
+// cover's own overlay canvas aside), as clashes of the text and the cover's name.
+std::vector<TextClash> coveredTexts(const std::vector<UiNode>& nodes, const std::vector<ScreenCover>& covers);
 
 } // namespace engine

@@ -6,7 +6,8 @@
 namespace engine {
 namespace {
 
-// expect texts apart: no two texts of one panel are drawn over each other right now.
+// expect texts apart: no two texts of one panel are drawn over each other right now, and no
+// strip of an overlay canvas (the save notice) hides a text of another canvas.
 struct Commands {
     Commands() {
         ScenarioRunner::registerCommand(
@@ -15,11 +16,15 @@ struct Commands {
                     why = "expected expect texts apart, found " + c.text;
                     return StepResult::Fail;
                 }
-                const auto clashes = overlappingTexts(UiLayout::collect(UiLayout::drawableSize()));
-                if (clashes.empty()) return StepResult::Done;
-                why = "expected no two texts of a panel over each other, found";
+                const auto nodes = UiLayout::collect(UiLayout::drawableSize());
+                const auto clashes = overlappingTexts(nodes);
+                const auto hidden = coveredTexts(nodes, overlayCovers(nodes));
+                if (clashes.empty() && hidden.empty()) return StepResult::Done;
+                why = "expected no two texts of a panel over each other and none under a strip, found";
                 for (const auto& t : clashes)
                     why += " \"" + t.first + "\" over \"" + t.second + "\";";
+                for (const auto& t : hidden)
+                    why += " \"" + t.first + "\" under \"" + t.second + "\";";
                 why.pop_back();
                 return StepResult::Fail;
             });
@@ -54,14 +59,17 @@ LayoutWatch* LayoutWatch::current() {
 
 void LayoutWatch::lateUpdate() {
     const glm::ivec2 drawable = UiLayout::drawableSize();
-    const auto covers = ScreenCovers::at(drawable);
-    if (covers.empty()) { // nothing to meet: no layout pass
+    auto covers = ScreenCovers::at(drawable);
+    if (covers.empty() && !overlayShown()) { // nothing to meet: no layout pass
         lastFrame_.clear();
         return;
     }
     for (const auto& c : covers)
         covers_.insert(c.name);
-    auto now = coveredWidgets(UiLayout::collect(drawable), covers);
+    const auto nodes = UiLayout::collect(drawable);
+    for (auto& strip : overlayCovers(nodes))
+        covers.push_back(std::move(strip));
+    auto now = coveredWidgets(nodes, covers);
     for (const auto& c : now)
         for (const auto& before : lastFrame_)
             if (before.widget == c.widget &&

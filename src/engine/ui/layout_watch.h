@@ -1,8 +1,8 @@
 #pragma once
-// Watches the laid-out UI every frame while a cover (a banner) is on screen and remembers
-// every widget at rest that the cover met. The --report lists them as "ui.bannerOverlaps"
-// (empty when all is well), beside "ui.banners", every cover seen, and "ui.drawable", the
-// size the run laid out at.
+// Watches the laid-out UI every frame while a cover (a banner, or a strip of an overlay
+// canvas such as the save notice) is on screen and remembers every widget at rest that the
+// cover met. The --report lists them as "ui.bannerOverlaps" (empty when all is well), beside
+// "ui.banners", every banner seen, and "ui.drawable", the size the run laid out at.
 //
 // A widget counts once it stays put for two frames: panels slide in from beyond the screen's
 // edge and may pass under a banner on the way, and a tap on the banner never reaches them.

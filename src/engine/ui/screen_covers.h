@@ -9,9 +9,13 @@
 
 namespace engine {
 
+class GameObject;
+
 struct ScreenCover {
     std::string name;               // "Kelvo banner flipride/banner-small"
     glm::vec2 min{0.0f}, max{0.0f}; // pixels, origin bottom-left
+    // Set for a strip of an overlay canvas: the widgets of that canvas are not under it.
+    const GameObject* canvas = nullptr;
 };
 
 // A pixel rectangle, origin bottom-left.

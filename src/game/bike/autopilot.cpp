@@ -4,6 +4,7 @@
 #include "engine/core/layers.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/script/scenario.h"
 #include "game/bike/body_trigger.h"
 #include "game/bike/motorcycle_controller.h"
 
@@ -55,7 +56,7 @@ void Autopilot::shutdown() {
 
 void Autopilot::frameBegin() {
     Motorcycle_Controller* bike = Motorcycle_Controller::Instance.get();
-    if (!bike || !bike->body || !bike->rearWheel || !bike->frontWheel ||
+    if (!enabled_ || !bike || !bike->body || !bike->rearWheel || !bike->frontWheel ||
         !Motorcycle_Controller::isControllable || BodyTrigger::finish) {
         apply(0.0f, 0.0f);
         last_ = {};
@@ -139,6 +140,27 @@ OptionRegistration g_option{
     {"--autopilot", "", "ride the player's bike with the built-in autopilot", nullptr}};
 OptionRegistration g_stunts{
     {"--autopilot-stunts", "", "with --autopilot: a backflip on every jump long enough for one", nullptr}};
+
+// autopilot off / autopilot on: a script takes the bike over for a while (a crash on
+// purpose) and hands it back.
+struct Commands {
+    Commands() {
+        ScenarioRunner::registerCommand(
+            "autopilot", [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
+                if (c.words.size() != 2 || (c.words[1] != "on" && c.words[1] != "off")) {
+                    why = "expected autopilot on or autopilot off, found " + c.text;
+                    return StepResult::Fail;
+                }
+                Autopilot* pilot = Engine::current().subsystem<Autopilot>();
+                if (!pilot) {
+                    why = "expected the autopilot (--autopilot), found none in this run";
+                    return StepResult::Fail;
+                }
+                pilot->setEnabled(c.words[1] == "on");
+                return StepResult::Done;
+            });
+    }
+} g_commands;
 
 StartupRegistration g_startup{{"autopilot", 50, [](Engine& engine, const LaunchOptions& options) {
                                    if (options.has("--autopilot"))

@@ -30,6 +30,10 @@ public:
     };
     const Decision& last() const { return last_; }
 
+    // Off, it lets go of the bike (a script rides it by hand meanwhile, "autopilot off").
+    void setEnabled(bool on) { enabled_ = on; }
+    bool enabled() const { return enabled_; }
+
     // Ground height under x, found by a ray cast straight down; nothing over a gap.
     static std::optional<glm::vec2> groundBelow(glm::vec3 from, float maxDrop);
 
@@ -37,6 +41,7 @@ private:
     void drive(Motorcycle_Controller& bike);
     void apply(float throttle, float lean);
     Decision last_;
+    bool enabled_ = true;
     // Stunts: a backflip whenever the flight is long enough to land it.
     bool stunts_ = false;
     bool flipping_ = false;

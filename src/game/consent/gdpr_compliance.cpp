@@ -8,6 +8,7 @@
 #include "game/ads/orvex_banner_ad.h"
 #include "game/progress/save_keys.h"
 #include "game/scenes/build_list.h"
+#include "game/ui/panel_routines.h"
 #include "platform/ad_network_b/ad_network_b.h"
 #include "platform/os.h"
 #include "platform/pref_store.h"
@@ -79,17 +80,11 @@ void GDPRCompliance::PanelAnimOut(engine::Ref<PanelAnim> panel) {
 }
 
 engine::Routine GDPRCompliance::PanelAnimatorIn(engine::Ref<PanelAnim> panel) {
-    if (!panel) co_return;
-    panel->gameObject().setActive(true);
-    co_await engine::wait::seconds(panelInWait);
-    if (panel) panel->playIn();
+    return panelroutine::show(std::move(panel), panelInWait);
 }
 
 engine::Routine GDPRCompliance::PanelAnimatorOut(engine::Ref<PanelAnim> panel) {
-    if (!panel) co_return;
-    panel->playOut();
-    co_await engine::wait::seconds(panelOutWait);
-    if (panel) panel->gameObject().setActive(false);
+    return panelroutine::hide(std::move(panel), panelOutWait);
 }
 
 void GDPRCompliance::OpenURL(const std::string& url) {

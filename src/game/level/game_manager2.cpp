@@ -13,6 +13,7 @@
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
 #include "game/scenes/build_list.h"
+#include "game/ui/panel_routines.h"
 #include "platform/analytics.h"
 #include "platform/os.h"
 #include "platform/pref_store.h"
@@ -276,17 +277,9 @@ void GameManager2::PanelAnimOut(Ref<PanelAnim> panel) {
 }
 
 Routine GameManager2::PanelAnimatorIn(Ref<PanelAnim> panel) {
-    if (!panel) co_return;
-    const double wait = isGamePaused ? kPanelInWaitPaused : kPanelInWait;
-    panel->gameObject().setActive(true);
-    co_await wait::seconds(wait);
-    if (panel) panel->playIn();
+    return panelroutine::show(std::move(panel), isGamePaused ? kPanelInWaitPaused : kPanelInWait);
 }
 
 Routine GameManager2::PanelAnimatorOut(Ref<PanelAnim> panel) {
-    if (!panel) co_return;
-    const double wait = isGamePaused ? kPanelOutWaitPaused : kPanelOutWait;
-    panel->playOut();
-    co_await wait::seconds(wait);
-    if (panel) panel->gameObject().setActive(false);
+    return panelroutine::hide(std::move(panel), isGamePaused ? kPanelOutWaitPaused : kPanelOutWait);
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "game/progress/save_keys.h"
 #include "game/ui/panel_anim.h"
+#include "game/ui/panel_routines.h"
 #include "platform/pref_store.h"
 
 #include <algorithm>
@@ -45,15 +46,9 @@ void LevelPanelStatus::PanelAnimOut(Ref<PanelAnim> panel) {
 }
 
 Routine LevelPanelStatus::PanelAnimatorIn(Ref<PanelAnim> panel) {
-    if (!panel) co_return;
-    panel->gameObject().setActive(true);
-    co_await wait::seconds(kShowWait);
-    if (panel) panel->playIn();
+    return panelroutine::show(std::move(panel), kShowWait);
 }
 
 Routine LevelPanelStatus::PanelAnimatorOut(Ref<PanelAnim> panel) {
-    if (!panel) co_return;
-    panel->playOut();
-    co_await wait::seconds(kHideWait);
-    if (panel) panel->gameObject().setActive(false);
+    return panelroutine::hide(std::move(panel), kHideWait);
 }

@@ -12,6 +12,7 @@
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
 #include "game/ui/panel_anim.h"
+#include "game/ui/panel_routines.h"
 #include "platform/analytics.h"
 #include "platform/os.h"
 #include "platform/pref_store.h"
@@ -91,17 +92,11 @@ void UIManager::PanelAnimOut(Ref<PanelAnim> panel) {
 }
 
 Routine UIManager::PanelAnimatorIn(Ref<PanelAnim> panel) {
-    if (!panel) co_return;
-    panel->gameObject().setActive(true);
-    co_await wait::seconds(kShowWait);
-    if (panel) panel->playIn();
+    return panelroutine::show(std::move(panel), kShowWait);
 }
 
 Routine UIManager::PanelAnimatorOut(Ref<PanelAnim> panel) {
-    if (!panel) co_return;
-    panel->playOut();
-    co_await wait::seconds(kHideWait);
-    if (panel) panel->gameObject().setActive(false);
+    return panelroutine::hide(std::move(panel), kHideWait);
 }
 
 Routine UIManager::latePanelAnimator(Ref<PanelAnim> panelAnim, float waitTime, std::string direction) {

@@ -35,6 +35,12 @@ public:
 
     static float ease(Ease e, float t);
 
+    // Show and hide requests. Each one supersedes the ones before it on this panel: a hide
+    // routine still waiting must not switch off a panel that was asked back in meanwhile, nor
+    // a show routine play in a panel that was asked out meanwhile.
+    unsigned request() { return ++requests_; }
+    bool isLatest(unsigned request) const { return request == requests_; }
+
     void onUpdate() override;
 
 private:
@@ -49,6 +55,7 @@ private:
     bool playing_ = false;
     bool in_ = true;
     double elapsed_ = 0.0;
+    unsigned requests_ = 0;
 
     Pose current() const;
     Pose outPose() const;

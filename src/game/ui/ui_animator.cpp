@@ -2,19 +2,14 @@
 
 #include "engine/core/game_object.h"
 #include "game/ui/panel_anim.h"
+#include "game/ui/panel_routines.h"
 
 using namespace engine;
 
 Routine UIAnimator::animate(Ref<PanelAnim> panel, std::string direction) {
-    if (direction == "in") {
-        if (panel) panel->gameObject().setActive(true);
-        co_await wait::seconds(kInWait);
-        if (panel) panel->playIn();
-    } else if (direction == "out") {
-        if (panel) panel->playOut();
-        co_await wait::seconds(kOutWait);
-        if (panel) panel->gameObject().setActive(false);
-    }
+    if (direction == "in") return panelroutine::show(std::move(panel), kInWait);
+    if (direction == "out") return panelroutine::hide(std::move(panel), kOutWait);
+    return {};
 }
 
 void UIAnimator::MainAnimator(const std::string& d) {

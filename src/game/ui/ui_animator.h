@@ -1,7 +1,9 @@
 #pragma once
 // Shows and hides the main menu's panels from its buttons, one operation per panel: "in"
 // switches the panel on, waits 1 s, plays it in; "out" plays it out, waits 2 s, switches it
-// off. Any other word does nothing. Calls never cancel each other.
+// off. Any other word does nothing. A later call on a panel supersedes the last step of an
+// earlier one still waiting (game/ui/panel_routines.h): "out" then "in" within 2 s leaves the
+// panel up.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"

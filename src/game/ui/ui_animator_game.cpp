@@ -1,6 +1,7 @@
 #include "game/ui/ui_animator_game.h"
 
 #include "engine/core/game_object.h"
+#include "game/ui/panel_routines.h"
 
 using namespace engine;
 
@@ -13,17 +14,9 @@ constexpr double kOut = 2.0;
 } // namespace
 
 Routine UIAnimatorGame::animate(Ref<PanelAnim> panel, std::string direction, double inWait) {
-    if (direction == "in") {
-        if (!panel) co_return;
-        panel->gameObject().setActive(true);
-        co_await wait::seconds(inWait);
-        if (panel) panel->playIn();
-    } else if (direction == "out") {
-        if (!panel) co_return;
-        panel->playOut();
-        co_await wait::seconds(kOut);
-        if (panel) panel->gameObject().setActive(false);
-    }
+    if (direction == "in") return panelroutine::show(std::move(panel), inWait);
+    if (direction == "out") return panelroutine::hide(std::move(panel), kOut);
+    return {};
 }
 
 Routine UIAnimatorGame::PasuePanelAnimatorRoutine(std::string direction) {

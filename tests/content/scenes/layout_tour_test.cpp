@@ -1,7 +1,8 @@
 // The layout tour through the real binary: every screen that can show a banner, at the
-// common window sizes and at every banner position remote settings can ask for. No widget
-// may sit under a banner (the report's ui.bannerOverlaps stays empty) and no two texts of a
-// panel may overlap (the script checks that at every stop).
+// common window sizes and at every banner position remote settings can ask for, with the save
+// notice strip up (each run starts from a damaged or an unwritable save). No widget may sit
+// under a banner or the strip (the report's ui.bannerOverlaps stays empty) and no two texts of
+// a panel may overlap (the script checks that at every stop).
 #include "support/run_game.h"
 
 #include <cstdio>
@@ -14,24 +15,39 @@
 
 namespace {
 
+// What the save folder holds at the start; either way the menu and the level show the notice
+// strip until the tour taps it away.
+enum class SaveStart {
+    Damaged,    // a save.db that is no database: set aside, a new save started
+    Unwritable, // a folder where save.db should be: the run plays from memory
+};
+
 struct TourCase {
     const char* name;
     const char* window;
     const char* bannerPos;  // remote setting "smallBannerPos"; empty: the content's default
     const char* wantBanner; // part of the name of a banner the run must have shown
+    SaveStart save;
 };
 
 const TourCase kTours[] = {
-    {"Small", "800x600", "", "banner-small at the bottom"},
-    {"Hd", "1280x720", "", "banner-small at the bottom"},
-    {"FullHd", "1920x1080", "", "banner-small at the bottom"},
-    {"FourByThree", "1024x768", "", "banner-small at the bottom"},
-    {"UltraWide", "2520x1080", "", "banner-small at the bottom"},
+    {"Small", "800x600", "", "banner-small at the bottom", SaveStart::Damaged},
+    {"Hd", "1280x720", "", "banner-small at the bottom", SaveStart::Unwritable},
+    {"FullHd", "1920x1080", "", "banner-small at the bottom", SaveStart::Damaged},
+    {"FourByThree", "1024x768", "", "banner-small at the bottom", SaveStart::Unwritable},
+    {"UltraWide", "2520x1080", "", "banner-small at the bottom", SaveStart::Damaged},
     // The other positions; the safe area's own tests take every position at every size.
-    {"TopLeft", "1280x720", "topLeft", "banner-small at the top left"},
-    {"BottomRight", "800x600", "bottomRight", "banner-small at the bottom right"},
-    {"Centre", "800x600", "center", "banner-small at the centre"},
+    {"TopLeft", "1280x720", "topLeft", "banner-small at the top left", SaveStart::Damaged},
+    {"BottomRight", "800x600", "bottomRight", "banner-small at the bottom right", SaveStart::Unwritable},
+    {"Centre", "800x600", "center", "banner-small at the centre", SaveStart::Damaged},
 };
+
+void prepareSave(SaveStart start, const std::filesystem::path& dir) {
+    if (start == SaveStart::Damaged)
+        std::ofstream(dir / "save.db") << "not a save, just some words";
+    else
+        std::filesystem::create_directory(dir / "save.db");
+}
 
 void PrintTo(const TourCase& c, std::ostream* os) {
     *os << c.name << " (" << c.window << ")";
@@ -50,10 +66,14 @@ TEST_P(LayoutTour, NoWidgetUnderABannerAndNoTextsOverEachOther) {
         std::ofstream(remote) << nlohmann::json{{"smallBannerPos", c.bannerPos}}.dump();
         args += " --remote-settings '" + remote.string() + "'";
     }
-    const test::GameRun r = test::runHeadless(args);
+    const test::GameRun r =
+        test::runHeadless(args, [&](const std::filesystem::path& dir) { prepareSave(c.save, dir); });
     std::filesystem::remove(remote);
 
     EXPECT_EQ(r.code, 0) << test::tail(r.output);
+    EXPECT_NE(r.output.find(c.save == SaveStart::Damaged ? "a new save was started" : "is a folder"),
+              std::string::npos)
+        << "the run did not start from the save it was given";
     ASSERT_TRUE(r.report.is_object() && r.report.contains("ui")) << "no report";
     const auto& ui = r.report["ui"];
     int w = 0, h = 0;

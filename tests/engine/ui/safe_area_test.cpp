@@ -127,6 +127,48 @@ TEST_F(SafeAreaTest, TheWatchListsWidgetsAtRestUnderABannerForTheReport) {
     EXPECT_EQ(watch->bannerOverlaps(), std::set<std::string>{"Canvas/Stuck (under bottom)"});
 }
 
+// A strip of an overlay canvas (the save notice) must leave the controls of the other
+// canvases clear the way a banner must; widgets of its own canvas are not under it.
+TEST_F(SafeAreaTest, AnOverlayStripMustLeaveTheControlsAndTextsOfOtherCanvasesClear) {
+    GameObject& stripCanvas = createObject("NoticeCanvas");
+    auto& overlay = stripCanvas.addComponent<Canvas>();
+    overlay.sortOrder = 20;
+    overlay.overlay = true;
+    GameObject& strip = box("Strip", {0, 300}, {440, 64}, &stripCanvas);
+    strip.addComponent<Button>();
+    box("Close", {200, 0}, {30, 30}, &strip).addComponent<Button>();
+    box("Under", {-100, 300}, {120, 60}).addComponent<Button>();
+    box("Beside", {400, 300}, {120, 60}).addComponent<Button>();
+    box("Picture", {100, 300}, {120, 60}); // no control
+    LayoutWatch* watch = LayoutWatch::current();
+    ASSERT_NE(watch, nullptr);
+    frame();
+    frame();
+    EXPECT_EQ(watch->bannerOverlaps(), std::set<std::string>{"Canvas/Under (under NoticeCanvas/Strip)"});
+    // Nor may it hide a text of another canvas; its own texts are its business.
+    auto label = [&](const char* name, glm::vec2 pos, GameObject* parent) {
+        GameObject& go = createObject(name, &(parent ? parent : canvas)->transform());
+        go.addComponent<RectTransform>().at({0.5f, 0.5f}, pos, {200, 40});
+        go.addComponent<Text>().text = "Level complete";
+    };
+    label("Title", {0, 290}, nullptr);
+    label("Clear", {0, 200}, nullptr);
+    label("Message", {0, 0}, &strip);
+    const auto hidden =
+        coveredTexts(UiLayout::collect({1280, 720}), overlayCovers(UiLayout::collect({1280, 720})));
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_EQ(hidden[0].first, "Canvas/Title");
+    EXPECT_EQ(hidden[0].second, "NoticeCanvas/Strip");
+    // A plain canvas drawn over another is no cover: its panels lay themselves out.
+    overlay.overlay = false;
+    const auto nodes = UiLayout::collect({1280, 720});
+    EXPECT_TRUE(overlayCovers(nodes).empty());
+    // And a strip that is down covers nothing.
+    overlay.overlay = true;
+    strip.setActive(false);
+    EXPECT_FALSE(overlayShown());
+}
+
 TEST_F(SafeAreaTest, ATapOnABannerNeverReachesTheWidgetUnderIt) {
     GameObject& b = createObject("Stuck", &canvas->transform());
     b.addComponent<RectTransform>().at({0.5f, 0.0f}, {0, -30}, {200, 60});

@@ -4,6 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "game/menu/level_panel_status.h"
+#include "game/ui/panel_anim.h"
+#include "game/ui/ui_animator.h"
 
 using platform::PrefStore;
 
@@ -89,9 +91,12 @@ TEST_F(MenuFixture, LevelPanelShowsTheModesButtonsAndOpensOnThePageOfProgress) {
         int page;
         int open;
     } cases[] = {
-        {0, 0, 10, false, 1, 0},  {0, 11, 10, false, 1, 10}, // every classic level passed: the page of the
-                                                             // tenth
-        {1, 15, 20, true, 2, 15}, {1, 21, 20, true, 3, 20},  {2, 1, 15, true, 1, 1},
+        {0, 0, 10, false, 1, 0},
+        {0, 11, 10, false, 1, 10}, // every classic level passed: the page of the
+                                   // tenth
+        {1, 15, 20, true, 2, 15},
+        {1, 21, 20, true, 3, 20},
+        {2, 1, 15, true, 1, 1},
         {5, 20, 15, true, 2, 15}, // the city set ends on the second page
     };
     for (const auto& c : cases) {
@@ -151,3 +156,56 @@ TEST_F(MenuFixture, ALevelButtonStoresTheLevelAndLoadsTheLevelSceneBehindItsLoad
     EXPECT_EQ(engine_->activeScene().buildIndex(), 2);
     EXPECT_TRUE(UIManager::Instance == nullptr || UIManager::Instance->markedForDestroy());
 }
+
+// Back on the level page soon after choosing a mode, and a mode chosen soon after Back: the
+// mode panel's and the level panel's late hide routines must not switch off the panel the
+// player asked back, or the menu is left with no panel at all. Each case in a fresh menu.
+namespace {
+
+struct BackAndForth {
+    const char* name;
+    const char* steps;
+    const char* up;   // the panel that must be up and usable at the end
+    const char* down; // and the one that must be gone
+};
+
+void PrintTo(const BackAndForth& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuickBackAndForth : public MenuFixture, public testing::WithParamInterface<BackAndForth> {};
+
+const BackAndForth kBackAndForth[] = {
+    {"BackAtOnce", "click ModeSelect0\nframes 2\nclick BackToModes\n", "ModePanel", "LevelPanel"},
+    {"BackAfterHalfASecond", "click ModeSelect0\nwait 0.5\nclick BackToModes\n", "ModePanel", "LevelPanel"},
+    {"BackAfterOneSecond", "click ModeSelect0\nwait 1\nclick BackToModes\n", "ModePanel", "LevelPanel"},
+    {"BackJustBeforeTheModePanelsHideEnds", "click ModeSelect0\nwait 1.9\nclick BackToModes\n", "ModePanel",
+     "LevelPanel"},
+    {"BackAfterEveryHide", "click ModeSelect0\nwait 2.5\nclick BackToModes\n", "ModePanel", "LevelPanel"},
+    {"AModeAgainAsSoonAsTheLevelPageHasGone",
+     "click ModeSelect0\nwait 0.5\nclick BackToModes\nwait 1.2\nclick ModeSelect1\n", "LevelPanel",
+     "ModePanel"},
+};
+
+} // namespace
+
+TEST_P(QuickBackAndForth, AlwaysLeavesOnePanelUp) {
+    const BackAndForth& c = GetParam();
+    PrefStore::setInt("1stReward", 1);
+    PrefStore::setInt("ModeLock", 2);
+    openMenu();
+    runFor(0.2);
+    UIAnimator::Instance->MainAnimator("out");
+    UIAnimator::Instance->ModeAnimator("in");
+    ASSERT_EQ(script("wait 1.5\n" + std::string(c.steps) + "wait 4\n"), "");
+    EXPECT_TRUE(active(c.up));
+    EXPECT_FALSE(active(c.down));
+    EXPECT_FALSE(engine::findByPath(c.up)->getComponent<PanelAnim>()->isOut());
+    // Still usable: the next step from it works.
+    EXPECT_EQ(script(std::string(c.up) == "ModePanel" ? "click ModeSelect2\n" : "click BackToModes\n"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ModesAndLevels, QuickBackAndForth, testing::ValuesIn(kBackAndForth),
+                         [](const testing::TestParamInfo<BackAndForth>& i) {
+                             return std::string(i.param.name);
+                         });

@@ -1,4 +1,4 @@
-// The menu panel animator's interleavings and the small UI effects.
+// The menu panel animator's quick back and forth, and the small UI effects.
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_group.h"
@@ -32,28 +32,40 @@ protected:
 
 } // namespace
 
-TEST_F(MenuUiTest, InThenOutWithinASecondFinishesInactive) {
-    build();
-    animator->SettingsAnimator("in");
-    EXPECT_TRUE(panel->activeSelf());
-    runFor(0.5);
-    animator->SettingsAnimator("out");
-    runFor(0.6); // 1.1 s: the in routine has played in, the out routine still waits
-    EXPECT_TRUE(panel->activeSelf());
-    runFor(1.5); // 2.6 s: the out routine ends
-    EXPECT_FALSE(panel->activeSelf());
-}
-
-TEST_F(MenuUiTest, OutThenInWithinTwoSecondsStillEndsInactive) {
-    build();
-    animator->SettingsAnimator("in");
-    runFor(1.5);
-    animator->SettingsAnimator("out");
-    runFor(1.0);
-    animator->SettingsAnimator("in");
-    EXPECT_TRUE(panel->activeSelf());
-    runFor(1.1); // the out routine's 2 s end after the in routine has played in
-    EXPECT_FALSE(panel->activeSelf());
+// Quick back and forth on one panel: it ends the way the last call asked, and a call that
+// was superseded while it waited neither plays the panel in nor switches it off.
+TEST_F(MenuUiTest, QuickBackAndForthEndsTheWayTheLastCallAsked) {
+    const struct Case {
+        const char* name;
+        const char* first;
+        double gap; // seconds before the second call
+        const char* second;
+        bool activeAtOnce; // right after the second call
+        bool endsActive;
+    } cases[] = {
+        {"in, out within 1 s", "in", 0.5, "out", true, false},
+        {"in, out after it played in", "in", 1.5, "out", true, false},
+        {"out, in within 2 s", "out", 1.0, "in", true, true},
+        {"out, in just before the switch-off", "out", 1.9, "in", true, true},
+        {"out, in after the switch-off", "out", 2.5, "in", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        if (std::string(c.first) == "out") { // from a panel that is up
+            animator->SettingsAnimator("in");
+            runFor(1.5);
+        }
+        animator->SettingsAnimator(c.first);
+        runFor(c.gap);
+        animator->SettingsAnimator(c.second);
+        EXPECT_EQ(panel->activeSelf(), c.activeAtOnce);
+        runFor(3.0); // every wait of both calls is over
+        EXPECT_EQ(panel->activeSelf(), c.endsActive);
+        auto* anim = panel->getComponent<PanelAnim>();
+        EXPECT_FALSE(anim->isPlaying());
+        EXPECT_EQ(anim->isOut(), !c.endsActive); // played in only when it stays up
+    }
 }
 
 TEST_F(MenuUiTest, OnlyTheExactWordsInAndOutDoAnything) {

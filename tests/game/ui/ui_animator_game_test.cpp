@@ -98,17 +98,20 @@ TEST_F(UIAnimatorGameTest, UnderThePauseTimeScaleTheShortWaitTakesARealSecondAnd
     EXPECT_FALSE(on(anim->pausePanel));
 }
 
-TEST_F(UIAnimatorGameTest, InThenOutOnTheCompletePanelEndsInactive) {
+// A later call supersedes the last step of one still waiting: the panel ends the way the
+// last call asked.
+TEST_F(UIAnimatorGameTest, InThenOutOnTheCompletePanelNeverPlaysInAndEndsInactive) {
     anim->CompletePanelAnimator("in");
     frames(3);
     anim->CompletePanelAnimator("out");
-    frames(8); // the "in" routine plays in when its 1 s ends
-    EXPECT_TRUE(shown(anim->completePanel));
+    frames(8); // the "in" routine's 1 s is over: it no longer plays in
+    EXPECT_TRUE(on(anim->completePanel));
+    EXPECT_TRUE(anim->completePanel->isOut());
     frames(12); // the "out" routine's 2 s end
     EXPECT_FALSE(on(anim->completePanel));
 }
 
-TEST_F(UIAnimatorGameTest, OutThenInOnThePausePanelStillEndsInactive) {
+TEST_F(UIAnimatorGameTest, OutThenInOnThePausePanelEndsShown) {
     anim->PausePanelAnimator("in");
     frames(2);
     anim->PausePanelAnimator("out");
@@ -116,8 +119,8 @@ TEST_F(UIAnimatorGameTest, OutThenInOnThePausePanelStillEndsInactive) {
     anim->PausePanelAnimator("in");
     frames(2);
     EXPECT_TRUE(shown(anim->pausePanel));
-    frames(14);
-    EXPECT_FALSE(on(anim->pausePanel));
+    frames(14); // past the end of the "out" routine's 2 s
+    EXPECT_TRUE(shown(anim->pausePanel));
 }
 
 } // namespace
