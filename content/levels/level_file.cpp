@@ -1,6 +1,7 @@
 #include "content/levels/level_file.h"
 #include "content/props/prop_kinds.h"
 #include "engine/core/data_folder.h"
+#include "game/replay/replay_file.h"
 
 #include "engine/core/json.h"
 
@@ -260,7 +261,10 @@ std::optional<LevelData> loadLevelFile(const std::string& path, std::string& err
     }
     std::stringstream buf;
     buf << in.rdbuf();
-    return parseLevel(buf.str(), path, error);
+    const std::string text = buf.str();
+    auto level = parseLevel(text, path, error);
+    if (level) level->fileHash = replay::hashBytes(text.data(), text.size());
+    return level;
 }
 
 std::vector<LevelData> loadMode(const std::string& folder, std::vector<std::string>& errors) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/json.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -28,8 +29,9 @@ struct Piece {
 };
 
 struct LevelData {
-    std::string file;  // where it came from, for messages
-    std::string error; // why the file cannot be played; empty for a level that loaded
+    std::string file;           // where it came from, for messages
+    std::string error;          // why the file cannot be played; empty for a level that loaded
+    std::uint64_t fileHash = 0; // of the file's bytes: a recorded ride names the level it rode
     std::string name;
     glm::vec2 start{0.0f};
     glm::vec2 finish{0.0f};

@@ -73,6 +73,7 @@ void build(Scene&, const ScenePrepared& data) {
 
     const levels::LevelData* selected = selectedLevel(*prepared);
     const levels::LevelData* chosen = selected && selected->error.empty() ? selected : nullptr;
+    run::level.levelFileHash = chosen ? chosen->fileHash : 0;
     RenderSettings::skybox =
         std::make_shared<Material>(Material::sky(chosen ? themes::sky(*chosen) : SkyTheme::Day));
     createObject("Sky").addComponent<RotateSky>();

@@ -15,6 +15,8 @@ public:
     virtual bool headless() const = 0;
     // Real seconds since the previous frame.
     virtual double frameSeconds() = 0;
+    // The display's refresh interval when frames are paced by it (vsync), else 0.
+    virtual double refreshSeconds() const { return 0.0; }
     // Reads window and device events into Input; may ask the engine to quit.
     virtual void pumpEvents(Engine&) {}
     // Shows the frame that was drawn.

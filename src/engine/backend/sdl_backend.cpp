@@ -79,6 +79,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::stri
     b->last_ = SDL_GetPerformanceCounter();
     b->fixedFrameSeconds_ = o.fixedFrameSeconds;
     b->addEventListener(handleInputEvent); // controllers, touch, sensors
+    SDL_DisplayMode mode;
+    if (o.vsync && o.fixedFrameSeconds <= 0.0 && SDL_GetWindowDisplayMode(b->window_, &mode) == 0 &&
+        mode.refresh_rate > 0)
+        b->refreshSeconds_ = 1.0 / mode.refresh_rate;
     Log::info(std::string("Window ") + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " +
               gl::profileName(b->profile_) + " (" + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               ")");

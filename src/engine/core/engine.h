@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns the scenes, runs the frame loop and the routines, keeps time. One engine
 // is current at a time (the game's, or a test fixture's); the free functions below act on it.
+#include "engine/core/frame_time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 
@@ -24,6 +25,7 @@ public:
     virtual void render() {}                   // draw the frame
     virtual void frameEnd() {}                 // after destroys and scene changes
     virtual void sceneUnloading(Scene&) {}
+    virtual void sceneUnloaded() {} // its objects are gone; the next scene is not built yet
     virtual void sceneLoaded(Scene&) {}
     virtual void shutdown() {}
 };
@@ -33,6 +35,7 @@ public:
 // and game's subsystems have their slots here too, so the whole order reads in one place.
 enum class SubsystemOrder : int {
     PhysicsTimingBegin, // starts the clock of each physics step (frame statistics)
+    RideControls,       // a ride's controls are sampled afresh each frame
     Ads,                // the simulated ad networks: deliver due callbacks
     Ik,                 // limb and full-body IK after the animation update
     RemoteSettings,     // delivers remote settings that arrived
@@ -66,6 +69,11 @@ struct TimeState {
     std::uint64_t frameCount = 0;
     std::uint64_t physicsSteps = 0;
     bool inFixedStep = false;
+    // This frame's times in whole ticks (engine/core/frame_time.h); the doubles above are
+    // these divided out, so a recorded ride adds up the same clock again.
+    std::int64_t deltaTicks = 0;
+    std::int64_t unscaledDeltaTicks = 0;
+    double scaledTickCarry = 0.0; // the part of a scaled tick not yet given out
 };
 
 class Engine {
@@ -105,6 +113,9 @@ public:
         return out;
     }
     void addSubsystem(std::unique_ptr<Subsystem> s);
+    // Frames take their times from `source` while it has some (a ride played back), else
+    // from the backend. Null goes back to the backend; the caller keeps the source alive.
+    void setFrameTimeSource(FrameTimeSource* source) { frameTimeSource_ = source; }
 
     // Scenes.
     Scene& activeScene() { return *active_; }
@@ -219,6 +230,7 @@ private:
     std::unique_ptr<Backend> backend_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     TimeState time_;
+    FrameTimeSource* frameTimeSource_ = nullptr;
     std::unique_ptr<Scene> active_, persistent_, templates_;
     std::vector<Component*> live_;
     bool liveDirty_ = false;

@@ -11,11 +11,20 @@ namespace engine {
 // The frame
 
 void Engine::frame() {
-    const double real = std::max(0.0, backend_->frameSeconds());
     auto& t = time_;
-    t.unscaledDeltaTime = real;
-    t.unscaledTime += real;
-    t.deltaTime = std::min(real, t.maximumDeltaTime) * t.timeScale;
+    // Whole ticks, so the same frames add up the same clock in a recording and its playback.
+    double real = std::max(0.0, backend_->frameSeconds());
+    if (!backend_->headless()) real = snapToRefresh(real, backend_->refreshSeconds());
+    FrameTicks ticks;
+    if (!frameTimeSource_ || !frameTimeSource_->nextFrame(ticks)) {
+        ticks.real = toTicks(real);
+        ticks.game = scaledTicks(ticks.real, t.maximumDeltaTime, t.timeScale, t.scaledTickCarry);
+    }
+    t.unscaledDeltaTicks = ticks.real;
+    t.deltaTicks = ticks.game;
+    t.unscaledDeltaTime = ticksToSeconds(ticks.real);
+    t.unscaledTime += t.unscaledDeltaTime;
+    t.deltaTime = ticksToSeconds(ticks.game);
     t.time += t.deltaTime;
     ++t.frameCount;
 

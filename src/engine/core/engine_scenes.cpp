@@ -131,6 +131,8 @@ void Engine::unloadActive() {
     }
     flushDestroys();
     active_->loaded_ = false;
+    for (auto& s : subsystems_)
+        s->sceneUnloaded();
 }
 
 void Engine::buildScene(const SceneDefinition& def, const ScenePrepared& data) {

@@ -83,6 +83,17 @@ void PhysicsWorld::physicsStep(double dt) {
     impl_->step(dt);
 }
 
+void PhysicsWorld::sceneUnloaded() {
+    const PhysicsWorldImpl& old = *impl_;
+    if (!old.bodies.empty() || !old.colliders.empty() || !old.joints.empty()) return;
+    auto fresh = std::make_unique<PhysicsWorldImpl>(old.engine);
+    fresh->settings = old.settings;
+    fresh->gravity = old.gravity;
+    fresh->world.setGravity(toBt(old.gravity));
+    fresh->debugView = old.debugView;
+    impl_ = std::move(fresh);
+}
+
 void PhysicsWorld::shutdown() {
     auto& w = *impl_;
     for (Joint* j : std::vector<Joint*>(w.joints))

@@ -32,6 +32,12 @@ public:
     void shutdown() override;
     bool renderPose(const GameObject& object, glm::vec3& position, glm::quat& rotation) const override;
     std::vector<RenderLine> debugLines() const override;
+    // With the old scene gone and nothing of the physics left (no body, collider or joint
+    // kept across scenes), the next scene starts on a fresh simulation, its layers all
+    // colliding again: how a ride goes never depends on what was simulated or switched off
+    // before it (the menu's garage bike, an earlier try that crashed). Settings and gravity
+    // stay.
+    void sceneUnloaded() override;
 
     PhysicsSettings& settings();
     // Counts for reports and benchmarks.

@@ -24,8 +24,16 @@ struct NearestHit : btCollisionWorld::RayResultCallback {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
 
-    // Every object may be hit; layers are checked per collider below.
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    // Every object may be hit; layers are checked per collider below. A static collider
+    // moved since the last step still has its old bounds in the broadphase: it is tested
+    // on its own instead (see Physics::raycast).
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return !movedSinceStep(proxy); }
+
+    static bool movedSinceStep(const btBroadphaseProxy* proxy) {
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* tag = obj ? static_cast<const ObjectTag*>(obj->getUserPointer()) : nullptr;
+        return tag && tag->collider && tag->collider->runtime() && tag->collider->runtime()->movePending;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const btCollisionObject* obj = r.m_collisionObject;
@@ -75,6 +83,13 @@ bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     NearestHit cb(w, from, to, layerMask);
     w.world.rayTest(from, to, cb);
+    const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    for (Collider* c : w.colliders) {
+        auto* rt = c->runtime();
+        if (rt->movePending && rt->object && !rt->body)
+            btCollisionWorld::rayTestSingle(fromT, toT, rt->object.get(), rt->object->getCollisionShape(),
+                                            rt->object->getWorldTransform(), cb);
+    }
     if (!cb.hit) return false;
     hit.collider = cb.hit;
     hit.distance = float(cb.m_closestHitFraction) * reach;

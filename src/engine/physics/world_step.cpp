@@ -32,7 +32,7 @@ int depthOf(const Transform& t) {
 void PhysicsWorldImpl::step(double dt) {
     if (dt <= 0.0) return;
     world.getSolverInfo().m_numIterations = settings.solverIterations;
-    sync();
+    sync(true);
     createPendingJoints();
 
     const int n = std::max(1, int(std::lround(dt / std::max(1e-5, settings.internalStep))));

@@ -131,6 +131,10 @@ void PhysicsWorldImpl::destroyConstraint(Joint& j) {
 }
 
 void PhysicsWorldImpl::wakeTouching(btCollisionObject* obj) {
+    wakeTouching(obj, obj->getWorldTransform());
+}
+
+void PhysicsWorldImpl::wakeTouching(btCollisionObject* obj, const btTransform& at) {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -141,7 +145,7 @@ void PhysicsWorldImpl::wakeTouching(btCollisionObject* obj) {
         if (other) const_cast<btCollisionObject*>(other)->activate(false);
     }
     btVector3 mn, mx;
-    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), mn, mx);
+    obj->getCollisionShape()->getAabb(at, mn, mx);
     WakeInBox cb;
     broadphase.aabbTest(mn, mx, cb);
 }
@@ -692,7 +696,7 @@ void PhysicsWorldImpl::createJoint(Joint& j) {
 // Before a step (and before a ray cast): new objects, moved static colliders, bodies moved
 // by hand.
 
-void PhysicsWorldImpl::sync() {
+void PhysicsWorldImpl::sync(bool forStep) {
     for (Joint* j : std::vector<Joint*>(joints))
         if (j->markedForDestroy()) removeJoint(*j);
     syncStructure();
@@ -700,13 +704,19 @@ void PhysicsWorldImpl::sync() {
         auto* rt = c->runtime();
         if (!rt->object || rt->body) continue;
         const std::uint64_t change = c->transform().changeCount();
-        if (change == rt->seenChange) continue;
-        rt->seenChange = change;
-        wakeTouching(rt->object.get());
-        rt->object->setWorldTransform(colliderWorldTransform(*c));
-        rt->object->setInterpolationWorldTransform(rt->object->getWorldTransform());
-        world.updateSingleAabb(rt->object.get());
-        wakeTouching(rt->object.get());
+        if (change != rt->seenChange) {
+            rt->seenChange = change;
+            if (!rt->movePending) rt->movedFrom = rt->object->getWorldTransform();
+            rt->movePending = true;
+            rt->object->setWorldTransform(colliderWorldTransform(*c));
+            rt->object->setInterpolationWorldTransform(rt->object->getWorldTransform());
+        }
+        if (forStep && rt->movePending) {
+            rt->movePending = false;
+            world.updateSingleAabb(rt->object.get());
+            wakeTouching(rt->object.get(), rt->movedFrom);
+            wakeTouching(rt->object.get());
+        }
     }
     for (Rigidbody* rb : bodies) {
         auto* rt = rb->runtime();

@@ -2,10 +2,10 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "game/bike/camera_follow_2d.h"
 #include "game/bike/checkpoint.h"
 #include "game/bike/smooth_follow.h"
+#include "game/replay/ride_controls.h"
 #include "game/scenes/build_list.h"
 
 #include <algorithm>
@@ -42,10 +42,6 @@ void ignoreWheelFrame(Rigidbody* wheel, Rigidbody* frame) {
     if (wc && fc) Physics::ignoreCollision(*wc, *fc, true);
 }
 
-bool isLandscape(ScreenOrientation o) {
-    return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
-}
-
 } // namespace
 
 void setFreezeRotation(Rigidbody& body, bool freeze) {
@@ -79,8 +75,9 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::onStart()
 }
 
 template <class Self, class J> void MotorcycleControllerBase<Self, J>::readAxes() {
-    const float h = Input::getAxisRaw("Horizontal");
-    const float v = Input::getAxisRaw("Vertical");
+    const replay::RideControls& c = replay::RideControls::current();
+    const float h = c.horizontal();
+    const float v = c.vertical();
     leftORright = h != 0.0f;
     right = h > 0.0f;
     left = h < 0.0f;
@@ -89,19 +86,19 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::readAxes(
     accelerate = v > 0.0f;
     brake = v < 0.0f;
     // One jump per press: holding the key does not jump again.
-    const bool fire = Input::getAxisRaw("Fire1") > 0.0f;
+    const bool fire = c.has(replay::kFire);
     if (fire && !fireHeld_) jumpPressed_ = true;
     fireHeld_ = fire;
 }
 
 template <class Self, class J> void MotorcycleControllerBase<Self, J>::readTilt() {
     leftORright = accelerate = brake = left = right = false;
-    if (!usingAccelerometer || !isLandscape(Input::orientation())) return;
-    const float x = Input::acceleration().x;
-    if (x > 0.07f) {
+    if (!usingAccelerometer) return;
+    const replay::RideControls& c = replay::RideControls::current();
+    if (c.has(replay::kTiltLeft)) {
         left = true;
         leftORright = true;
-    } else if (x < -0.07f) {
+    } else if (c.has(replay::kTiltRight)) {
         right = true;
         leftORright = true;
     }
@@ -201,9 +198,8 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::onUpdate(
 // finger) brings the ridden bike back at the last checkpoint reached, if there is one.
 template <class Self, class J> void MotorcycleControllerBase<Self, J>::readRestartInputs() {
     if (!crashed) return;
-    const auto& touches = Input::touches();
-    const bool firstTouchIsZero = !touches.empty() && touches[0].fingerId == 0;
-    if (Input::getActionDown("restart") || (touches.size() >= 2 && firstTouchIsZero)) {
+    const replay::RideControls& c = replay::RideControls::current();
+    if (c.has(replay::kRestart)) {
         score = 0;
         if (SceneManager::activeIndex() == scenes::kLevel)
             SceneManager::loadScene(scenes::kLevel); // the level keeps its choice of level and bike
@@ -211,7 +207,7 @@ template <class Self, class J> void MotorcycleControllerBase<Self, J>::readResta
             SceneManager::loadScene(scenes::nameOf(scenes::kFreeRide));
         return;
     }
-    if (Checkpoint::lastPoint && (Input::getActionDown("checkpoint") || firstTouchIsZero)) {
+    if (Checkpoint::lastPoint && c.has(replay::kCheckpoint)) {
         Checkpoint::Reset();
         Log::info("Respawned at the last checkpoint");
         // Only the crashed bike goes; the crash is over with it.

@@ -24,6 +24,7 @@ struct LevelRun {
     engine::Ref<Game_AudioManager> audioManager;
     engine::Ref<CompletePerformer> actionPerformer; // the one created last
     Rgba8 transColor{255, 255, 255, 125};           // what see-through obstacles turn
+    std::uint64_t levelFileHash = 0;                // the chosen level's file, as the scene read it
 
     // Back to the values of a fresh run.
     void reset() { *this = LevelRun{}; }

@@ -34,6 +34,7 @@ public:
 
     bool headless() const override { return false; }
     double frameSeconds() override;
+    double refreshSeconds() const override { return refreshSeconds_; }
     void pumpEvents(Engine& engine) override;
     void present() override;
     glm::ivec2 drawableSize() const override;
@@ -64,6 +65,7 @@ private:
     Uint64 last_ = 0;
     double fixedFrameSeconds_ = 0.0;
     std::vector<std::function<void(const SDL_Event&)>> listeners_;
+    double refreshSeconds_ = 0.0; // vsync's interval; 0 with a fixed frame time or no vsync
 };
 
 } // namespace engine

@@ -66,6 +66,13 @@ struct ColliderRuntime {
     btTransform localInBody = btTransform::getIdentity(); // pose in the body's frame
     std::uint64_t seenChange = ~std::uint64_t(0);
     float volume = 0.0f;
+    // A static collider moved by its transform since the last step. A query between steps
+    // sees it at its new pose (ray casts test it directly), but its place in the broadphase
+    // and the waking of what it touched (at movedFrom, its pose then, and now) wait for the
+    // step: the broadphase's tree, and with it the order of contacts, would otherwise depend
+    // on how often something asked.
+    bool movePending = false;
+    btTransform movedFrom = btTransform::getIdentity();
 };
 
 struct RigidbodyRuntime {
@@ -152,7 +159,10 @@ struct PhysicsWorldImpl {
 
     // Brings the world up to date with the scene: new bodies, colliders and joints, moved
     // static colliders, teleported bodies.
-    void sync();
+    // Brings changes since the last step into the simulation. A query (ray cast, debug view)
+    // passes forStep false: it sees moved static colliders where they are now, but what moving
+    // them does to the simulation waits for the step, so asking never changes a ride.
+    void sync(bool forStep = false);
     void syncStructure();
     void buildBody(Rigidbody& rb);
     void unbuildBody(Rigidbody& rb);
@@ -164,6 +174,7 @@ struct PhysicsWorldImpl {
     void refreshBodies(const std::vector<Rigidbody*>& list);
     void applyBodySettings(Rigidbody& rb);
     void wakeTouching(btCollisionObject* obj);
+    void wakeTouching(btCollisionObject* obj, const btTransform& at); // the AABB taken at `at`
     Rigidbody* nearestBody(Collider& c) const;
 
     void step(double dt);
