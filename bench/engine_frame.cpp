@@ -28,8 +28,10 @@ public:
 
 void BM_HeadlessFrame(benchmark::State& state) {
     Engine e(std::make_unique<HeadlessBackend>());
-    for (int i = 0; i < state.range(0); ++i) createObject("o" + std::to_string(i)).addComponent<Spinner>();
-    for (auto _ : state) e.frame();
+    for (int i = 0; i < state.range(0); ++i)
+        createObject("o" + std::to_string(i)).addComponent<Spinner>();
+    for (auto _ : state)
+        e.frame();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -42,9 +44,11 @@ void BM_RoutineResumes(benchmark::State& state) {
         t.startRoutine(t.tick());
         tickers.push_back(&t);
     }
-    for (auto _ : state) e.frame();
+    for (auto _ : state)
+        e.frame();
     std::uint64_t total = 0;
-    for (auto* t : tickers) total += t->ticks;
+    for (auto* t : tickers)
+        total += t->ticks;
     state.counters["resumes_per_s"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RoutineResumes)->Arg(1000)->Unit(benchmark::kMicrosecond);

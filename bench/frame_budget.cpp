@@ -5,6 +5,7 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_frame_budget
 //   options: --frames N (per block, default 60) --rounds R (default 3)
 //            --cases menu,scene2,default,sky,city --qualities 0,1,2,3,4,5 --window WxH
+#include "bench_options.h"
 #include "content/scenes/level_scene.h"
 #include "engine/backend/backend.h"
 #include "engine/backend/window_factory.h"
@@ -52,14 +53,6 @@ double percentile(std::vector<double> v, double p) {
     const auto lo = static_cast<std::size_t>(rank);
     const auto hi = std::min(lo + 1, v.size() - 1);
     return v[lo] + (v[hi] - v[lo]) * (rank - static_cast<double>(lo));
-}
-
-std::vector<std::string> split(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string part; std::getline(in, part, ',');)
-        if (!part.empty()) out.push_back(part);
-    return out;
 }
 
 // 500 lit boxes drawn with one instanced call: what a frame costs with almost no engine.
@@ -199,12 +192,12 @@ int main(int argc, char** argv) {
         else if (k == "--rounds")
             rounds = std::max(1, std::atoi(v.c_str()));
         else if (k == "--cases")
-            cases = split(v);
+            cases = bench::split(v);
         else if (k == "--window")
             window = v;
         else if (k == "--qualities") {
             qualities.clear();
-            for (const auto& q : split(v))
+            for (const auto& q : bench::split(v))
                 qualities.push_back(std::atoi(q.c_str()));
         } else {
             std::fprintf(stderr, "unknown option %s\n", k.c_str());

@@ -1,6 +1,6 @@
 // Level scene benchmark: checking every shipped level file (the background step), loading
-// the whole level scene, and a headless autopilot ride of level 0:1 from spawn to the
-// complete panel (simulated seconds per wall-clock second).
+// the whole level scene, and headless autopilot rides of a level of each theme from spawn to
+// the complete panel (simulated seconds per wall-clock second).
 #include "content/scenes/level_scene.h"
 #include "content/levels/level_file.h"
 #include "engine/backend/backend.h"
@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 using namespace engine;
 
 namespace {
@@ -25,6 +27,7 @@ void chooseLevel(int mode, int level) {
     platform::PrefStore::setInt(SaveKeys::Mode, mode);
     platform::PrefStore::setInt(SaveKeys::Level, level);
     platform::PrefStore::setString(SaveKeys::PlayerCar, "Moto1");
+    LevelReport::reset();
 }
 
 void BM_CheckLevelFiles(benchmark::State& state) {
@@ -51,22 +54,35 @@ void BM_LoadLevelScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
 
-void BM_AutopilotLevel01(benchmark::State& state) {
-    double simulated = 0.0, finish = -1.0;
+// A headless autopilot ride from the spawn to the result panel: simulated seconds per
+// wall-clock second of the ride itself (the load is timed above), for a level of each theme.
+void BM_AutopilotLevel(benchmark::State& state) {
+    const int mode = int(state.range(0)), level = int(state.range(1));
+    double simulated = 0.0, wall = 0.0, finish = -1.0;
     for (auto _ : state) {
-        chooseLevel(0, 1);
+        chooseLevel(mode, level);
         Engine engine(std::make_unique<HeadlessBackend>(1.0 / 60.0));
         engine.addSubsystem(std::make_unique<Autopilot>());
         engine.loadScene(scenes::kLevel);
-        while (LevelReport::current().panel.empty() && engine.time().time < 120.0)
+        engine.frame(); // the load
+        const double t0 = engine.time().time;
+        const auto w0 = std::chrono::steady_clock::now();
+        while (LevelReport::current().panel.empty() && engine.time().time - t0 < 120.0)
             engine.frame();
-        simulated += engine.time().time;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        simulated += engine.time().time - t0;
         finish = LevelReport::current().finishTime;
     }
-    state.counters["simulated_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["sim_s_per_wall_s"] = wall > 0.0 ? simulated / wall : 0.0;
     state.counters["finish_s"] = finish;
 }
-BENCHMARK(BM_AutopilotLevel01)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutopilotLevel)
+    ->Args({0, 1})
+    ->Args({0, 4})
+    ->Args({1, 4})
+    ->Args({2, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

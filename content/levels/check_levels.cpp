@@ -13,11 +13,13 @@
 #include "platform/pref_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
+#include <sys/poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -186,28 +188,40 @@ void rideAll(std::vector<LevelCheck>& rows, const CheckOptions& o, int jobs) {
             running[fds[0]] = Child{pid, fds[0], todo[next++]};
         }
         if (running.empty()) break;
-        // Wait for whichever child ends first, then read its result.
-        int status = 0;
-        const pid_t done = ::waitpid(-1, &status, WNOHANG);
-        if (done <= 0) {
-            ::usleep(2000);
-            continue;
+        // Sleep until a ride writes its result or ends (its pipe then reads to the end).
+        std::vector<pollfd> watch;
+        watch.reserve(running.size());
+        for (const auto& [fd, child] : running)
+            watch.push_back(pollfd{fd, POLLIN, 0});
+        if (::poll(watch.data(), nfds_t(watch.size()), -1) < 0) {
+            if (errno == EINTR) continue;
+            watch.resize(1); // cannot poll: read the first ride's pipe until it ends
+            watch[0].revents = POLLIN;
         }
-        for (auto it = running.begin(); it != running.end(); ++it) {
-            if (it->second.pid != done) continue;
+        for (const pollfd& w : watch) {
+            if (w.revents == 0) continue;
+            const auto it = running.find(w.fd);
+            if (it == running.end()) continue;
             Child c = it->second;
             running.erase(it);
             std::string text;
             char buf[512];
-            for (ssize_t n; (n = ::read(c.fd, buf, sizeof buf)) > 0;)
+            for (ssize_t n; (n = ::read(c.fd, buf, sizeof buf)) != 0;) {
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    break;
+                }
                 text.append(buf, std::size_t(n));
+            }
             ::close(c.fd);
+            int status = 0;
+            while (::waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+            }
             LevelCheck& r = rows[c.row];
             if (WIFSIGNALED(status))
                 r.error = "the ride crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
             else
                 decode(text, r);
-            break;
         }
     }
 }

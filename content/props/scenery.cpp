@@ -6,6 +6,7 @@
 #include "content/prefabs/mesh_kit.h"
 #include "content/prefabs/track_builder.h"
 #include "content/props/themes.h"
+#include "engine/render/mesh_renderer.h"
 
 #include <cmath>
 
@@ -43,6 +44,12 @@ Material glowing(glm::vec4 c, glm::vec3 emission) {
 // Places a kit as a scenery layer: scenery casts no shadows.
 void layer(kit::MeshKit& k, Transform& s, const char* name, const Material& m) {
     k.place(s, name, m, false);
+}
+
+// A layer far behind the lane, beyond the reach of the shadow map around the rider: it takes
+// no shadow lookups either, which are most of what its many pixels would cost.
+void backdrop(kit::MeshKit& k, Transform& s, const char* name, const Material& m) {
+    if (GameObject* go = k.place(s, name, m, false)) go->getComponent<MeshRenderer>()->receiveShadows = false;
 }
 
 // Props behind the lane: every `gap` metres, one of a few kinds, at z between 3.5 and 6.
@@ -138,10 +145,10 @@ void countryside(Transform& s, float x0, float x1, Dice& d) {
     for (float y : {0.45f, 0.85f})
         fence.add(PrimitiveType::Box, {(x0 + x1) * 0.5f, y, 3.2f}, {x1 - x0, 0.1f, 0.06f});
     field.add(PrimitiveType::Box, {(x0 + x1) * 0.5f, -1.6f, 40.0f}, {x1 - x0 + 400.0f, 0.2f, 80.0f});
-    layer(ridges, s, "Ridges", matte(rgb(0.46f, 0.58f, 0.66f)));
-    layer(hills, s, "Hills",
-          kit::patterned(rgb(0.38f, 0.6f, 0.28f), Pattern::Noise, rgb(0.34f, 0.54f, 0.24f), 0.2f));
-    layer(farTrees, s, "TreeLine", matte(rgb(0.2f, 0.4f, 0.2f)));
+    backdrop(ridges, s, "Ridges", matte(rgb(0.46f, 0.58f, 0.66f)));
+    backdrop(hills, s, "Hills",
+             kit::patterned(rgb(0.38f, 0.6f, 0.28f), Pattern::Noise, rgb(0.34f, 0.54f, 0.24f), 0.2f));
+    backdrop(farTrees, s, "TreeLine", matte(rgb(0.2f, 0.4f, 0.2f)));
     layer(trunks, s, "Trunks", matte(rgb(0.42f, 0.28f, 0.16f)));
     layer(crowns, s, "Crowns",
           kit::patterned(rgb(0.2f, 0.5f, 0.2f), Pattern::Noise, rgb(0.14f, 0.4f, 0.14f), 1.2f));
@@ -183,14 +190,14 @@ void cloudsea(Transform& s, float x0, float x1, Dice& d) {
     for (float x = x0; x < x1; x += 18.0f)
         pillars.add(PrimitiveType::Cylinder, {x, -12.0f, 1.2f}, {0.6f, 9.0f, 0.6f});
     layer(sea, s, "CloudSea", matte(rgb(0.97f, 0.97f, 1.0f)));
-    layer(puffs, s, "Puffs", matte(rgb(1.0f, 1.0f, 1.0f)));
-    layer(grass, s, "IslandGrass",
-          kit::patterned(rgb(0.38f, 0.62f, 0.30f), Pattern::Noise, rgb(0.3f, 0.52f, 0.24f), 0.5f));
-    layer(rock, s, "IslandRock",
-          kit::patterned(rgb(0.50f, 0.44f, 0.40f), Pattern::Noise, rgb(0.4f, 0.35f, 0.32f), 0.4f));
-    layer(farIslands, s, "FarIslands", matte(rgb(0.7f, 0.76f, 0.86f)));
-    layer(islandFlags.poles, s, "FlagPoles", matte(rgb(0.5f, 0.36f, 0.22f)));
-    layer(islandFlags.cloth, s, "Flags", matte(rgb(0.95f, 0.55f, 0.1f)));
+    backdrop(puffs, s, "Puffs", matte(rgb(1.0f, 1.0f, 1.0f)));
+    backdrop(grass, s, "IslandGrass",
+             kit::patterned(rgb(0.38f, 0.62f, 0.30f), Pattern::Noise, rgb(0.3f, 0.52f, 0.24f), 0.5f));
+    backdrop(rock, s, "IslandRock",
+             kit::patterned(rgb(0.50f, 0.44f, 0.40f), Pattern::Noise, rgb(0.4f, 0.35f, 0.32f), 0.4f));
+    backdrop(farIslands, s, "FarIslands", matte(rgb(0.7f, 0.76f, 0.86f)));
+    backdrop(islandFlags.poles, s, "FlagPoles", matte(rgb(0.5f, 0.36f, 0.22f)));
+    backdrop(islandFlags.cloth, s, "Flags", matte(rgb(0.95f, 0.55f, 0.1f)));
     layer(pillars, s, "Pillars",
           kit::patterned(rgb(0.66f, 0.68f, 0.74f), Pattern::Noise, rgb(0.56f, 0.58f, 0.64f), 1.0f));
 }
@@ -222,15 +229,15 @@ void skyline(Transform& s, float x0, float x1, Dice& d) {
     // Pavement and kerb behind the road.
     pavement.add(PrimitiveType::Box, {(x0 + x1) * 0.5f, -0.45f, 6.0f}, {x1 - x0 + 120.0f, 1.0f, 8.0f});
     kerb.add(PrimitiveType::Box, {(x0 + x1) * 0.5f, -0.2f, 2.15f}, {x1 - x0 + 120.0f, 0.35f, 0.3f});
-    layer(far, s, "FarSkyline", matte(rgb(0.22f, 0.25f, 0.34f)));
-    layer(mid, s, "Skyline",
-          kit::patterned(rgb(0.44f, 0.47f, 0.55f), Pattern::Noise, rgb(0.38f, 0.4f, 0.48f), 0.3f));
-    layer(near, s, "Buildings",
-          kit::patterned(rgb(0.62f, 0.56f, 0.5f), Pattern::Noise, rgb(0.52f, 0.46f, 0.42f), 0.5f));
-    layer(lit, s, "LitWindows", glowing(rgb(1.0f, 0.86f, 0.5f), {0.9f, 0.72f, 0.35f}));
+    backdrop(far, s, "FarSkyline", matte(rgb(0.22f, 0.25f, 0.34f)));
+    backdrop(mid, s, "Skyline",
+             kit::patterned(rgb(0.44f, 0.47f, 0.55f), Pattern::Noise, rgb(0.38f, 0.4f, 0.48f), 0.3f));
+    backdrop(near, s, "Buildings",
+             kit::patterned(rgb(0.62f, 0.56f, 0.5f), Pattern::Noise, rgb(0.52f, 0.46f, 0.42f), 0.5f));
+    backdrop(lit, s, "LitWindows", glowing(rgb(1.0f, 0.86f, 0.5f), {0.9f, 0.72f, 0.35f}));
     Material glass = Material::lit(rgb(0.14f, 0.18f, 0.26f));
     glass.smoothness = 0.9f;
-    layer(unlit, s, "Windows", glass);
+    backdrop(unlit, s, "Windows", glass);
     layer(ground, s, "Blocks", matte(rgb(0.35f, 0.35f, 0.37f)));
     layer(pavement, s, "Pavement",
           kit::patterned(rgb(0.62f, 0.62f, 0.60f), Pattern::Noise, rgb(0.55f, 0.55f, 0.53f), 2.0f));

@@ -48,8 +48,10 @@ ScenePrepared prepare(const ProgressFn& progress) {
             levels::loadMode(levels::levelsFolder() + "/" + std::to_string(m), out->errors);
         progress(0.4f * float(m + 1) / float(kModeFolders)); // the sounds take the rest
     }
-    AudioClips::prepare({"coin", "bone_crack", "crash", "crowd_ooh", "fireworks", "victory", "music_level",
-                         "music_sky", "music_city", "failure", "engine", "checkpoint", "button_click"});
+    // The effects; of the three long music loops only the chosen level's is wanted, which
+    // build() reads (the choice lives in the save, which only the main thread touches).
+    AudioClips::prepare({"coin", "bone_crack", "crash", "crowd_ooh", "fireworks", "victory", "failure",
+                         "engine", "checkpoint", "button_click"});
     progress(1.0f);
     return out;
 }

@@ -5,8 +5,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_group.h"
 
-#include <algorithm>
-
 using namespace engine;
 
 namespace levelui {
@@ -111,9 +109,10 @@ Panel modalPanel(const std::string& name, Transform& canvas, glm::vec2 cardSize,
     fade.duration = 0.25f;
     fade.unscaledTime = realTime;
     // Cards keep clear of the top bar (the level chip, the wallet and the notice strip in its
-    // middle): centred in the band below it while they fit there, else as low as they go.
-    const float below = std::min(kTopBar, std::max(0.0f, Canvas::referenceSize.y - cardSize.y)) / 2;
-    GameObject& card = element("Card", root.transform(), {0.5f, 0.5f}, {0, -below}, cardSize);
+    // middle): centred in the band below it, scaled down to fit there when taller.
+    const float room = Canvas::referenceSize.y - kTopBar;
+    GameObject& card = element("Card", root.transform(), {0.5f, 0.5f}, {0, -kTopBar / 2}, cardSize);
+    if (cardSize.y > room) card.transform().setLocalScale(glm::vec3(room / cardSize.y));
     box(card, {colours::card.r, colours::card.g, colours::card.b, 1.0f}, 28.0f);
     auto& pop = card.addComponent<PanelAnim>();
     pop.scaleFrom = 0.6f;

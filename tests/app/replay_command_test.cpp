@@ -38,6 +38,19 @@ std::string twoDecimals(double s) {
     return buf;
 }
 
+// Plays FILE back headless: no step may differ, and the level figures must be the recorded ones.
+void expectPlaysBackTheSame(const std::string& file, const nlohmann::json& recorded) {
+    const test::GameRun play = test::runHeadless("--replay '" + file + "'");
+    ASSERT_EQ(play.code, 0) << test::tail(play.output);
+    EXPECT_TRUE(play.report["replay"]["firstDifference"].is_null()) << play.report["replay"].dump();
+    const nlohmann::json& replayed = play.report["level"];
+    for (const char* key :
+         {"mode", "level", "bike", "panel", "coins", "flips", "airTime", "finishTime", "panelTime"})
+        EXPECT_EQ(replayed[key], recorded[key]) << key;
+    // A ride played back pays nothing and keeps nothing.
+    EXPECT_EQ(play.report["save"]["status"], "memory");
+}
+
 // One recorded autopilot ride shared by the tests below (recording takes a few seconds).
 class RecordedRide : public ::testing::Test {
 protected:
@@ -81,15 +94,7 @@ TEST_F(RecordedRide, RecordVerifyAndPlayBackGiveTheSameFinishAndFigures) {
               std::string::npos)
         << verify.output;
 
-    const test::GameRun play = test::runHeadless("--replay '" + file() + "'");
-    ASSERT_EQ(play.code, 0) << test::tail(play.output);
-    EXPECT_TRUE(play.report["replay"]["firstDifference"].is_null()) << play.report["replay"].dump();
-    const nlohmann::json& replayed = play.report["level"];
-    for (const char* key :
-         {"mode", "level", "bike", "panel", "coins", "flips", "airTime", "finishTime", "panelTime"})
-        EXPECT_EQ(replayed[key], recorded[key]) << key;
-    // A ride played back pays nothing and keeps nothing.
-    EXPECT_EQ(play.report["save"]["status"], "memory");
+    expectPlaysBackTheSame(file(), recorded);
 }
 
 TEST_F(RecordedRide, InfoPrintsTheHeaderAsJson) {
@@ -171,6 +176,33 @@ TEST(ReplayCommand, ARideEnteredFromTheMenuIsKeptAsBestAndVerifies) {
     const test::GameRun v = test::runBinary("replay verify '" + kept[0].string() + "'");
     EXPECT_EQ(v.code, 0) << v.output;
     EXPECT_NE(v.output.find("finished in"), std::string::npos) << v.output;
+}
+
+TEST(ReplayCommand, ARideRespawnedAtACheckpointVerifiesAndPlaysBackTheSame) {
+    // A crash past the checkpoint of 1:1, C, and on to the finish (the script expects the
+    // respawn): the crashed bike goes and a new one rides from the checkpoint, and the
+    // recording must follow it there.
+    NEED_GAME_BINARY();
+    TempDir dir("respawn");
+    const std::string file = dir.file("respawn.rpl");
+    const test::GameRun run = test::runHeadless(
+        "--level 1:1 --bike Moto1 --autopilot --seconds 120 --record '" + file +
+        "' --script '" FLIP_SOURCE_DIR "/tests/scenarios/replay_checkpoint_respawn.script'");
+    ASSERT_EQ(run.code, 0) << test::tail(run.output);
+    const nlohmann::json& recorded = run.report["level"];
+    ASSERT_EQ(recorded["panel"], "complete");
+
+    const auto loaded = replay::load(file);
+    ASSERT_TRUE(loaded.replay) << loaded.error;
+    EXPECT_EQ(loaded.replay->outcome.kind, replay::Outcome::Finished);
+    EXPECT_FALSE(loaded.replay->outcome.checkpointSeconds.empty());
+    const test::GameRun verify = test::runBinary("replay verify '" + file + "'");
+    EXPECT_EQ(verify.code, 0) << verify.output;
+    EXPECT_NE(verify.output.find("mode 1 level 1, Moto1: finished in " +
+                                 twoDecimals(recorded["finishTime"].get<double>())),
+              std::string::npos)
+        << verify.output;
+    expectPlaysBackTheSame(file, recorded);
 }
 
 TEST(ReplayCommand, AFreeRideRecordsUntilTheRunEndsAndVerifies) {

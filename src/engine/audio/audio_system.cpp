@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/sound_bank.h"
 #include "engine/backend/backend.h"
 #include "engine/core/game_object.h"
 #include "engine/core/launch.h"
@@ -160,6 +161,10 @@ void AudioSystem::sceneUnloading(Scene& scene) {
         stopTracking(*s);
         release(*s);
     }
+}
+
+void AudioSystem::sceneLoaded(Scene&) {
+    AudioClips::trim();
 }
 
 void AudioSystem::shutdown() {

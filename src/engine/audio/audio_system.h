@@ -40,6 +40,7 @@ public:
     void lateUpdate() override;
     void frameEnd() override;
     void sceneUnloading(Scene& scene) override;
+    void sceneLoaded(Scene& scene) override; // lets go of the sounds the last scene left behind
     void shutdown() override;
 
     // Used by the components.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <map>
 #include <mutex>
@@ -41,27 +42,31 @@ AudioClipPtr makeClip(const SynthRecipe& recipe) {
     const std::string text = recipeToJson(recipe).dump();
     const std::string key = "sound-" + DiskCache::hash(text) + ".pcm";
     const std::string stamp = DiskCache::buildStamp() + "sound\n" + text + "\n";
-    std::vector<char> body;
-    if (DiskCache::read(key, stamp, body) && body.size() >= 2 * sizeof(std::int32_t)) {
+    // Read straight into the samples' own buffer: a long loop is never held twice.
+    std::vector<float> samples;
+    const auto room = [&samples](std::size_t bytes) {
+        samples.resize((bytes + sizeof(float) - 1) / sizeof(float));
+        return reinterpret_cast<char*>(samples.data());
+    };
+    std::size_t size = 0;
+    constexpr std::size_t head = 2 * sizeof(std::int32_t);
+    if (DiskCache::read(key, stamp, room, size) && size >= head && (size - head) % sizeof(float) == 0) {
         std::int32_t channels = 0, rate = 0;
-        std::memcpy(&channels, body.data(), sizeof channels);
-        std::memcpy(&rate, body.data() + sizeof channels, sizeof rate);
-        const std::size_t bytes = body.size() - 2 * sizeof(std::int32_t);
-        if (bytes % sizeof(float) == 0) {
-            std::vector<float> samples(bytes / sizeof(float));
-            std::memcpy(samples.data(), body.data() + 2 * sizeof(std::int32_t), bytes);
-            return std::make_shared<AudioClip>(recipe.name, channels, rate, std::move(samples));
-        }
+        std::memcpy(&channels, samples.data(), sizeof channels);
+        std::memcpy(&rate, reinterpret_cast<const char*>(samples.data()) + sizeof channels, sizeof rate);
+        samples.erase(samples.begin(), samples.begin() + head / sizeof(float));
+        return std::make_shared<AudioClip>(recipe.name, channels, rate, std::move(samples));
     }
     AudioClipPtr clip = synthesize(recipe);
     if (!clip) return clip;
     const std::int32_t channels = clip->channels(), rate = clip->frequency();
-    const auto& samples = clip->samples();
-    body.resize(2 * sizeof(std::int32_t) + samples.size() * sizeof(float));
+    const auto& pcm = clip->samples();
+    std::vector<char> body;
+    body.resize(2 * sizeof(std::int32_t) + pcm.size() * sizeof(float));
     std::memcpy(body.data(), &channels, sizeof channels);
     std::memcpy(body.data() + sizeof channels, &rate, sizeof rate);
-    if (!samples.empty())
-        std::memcpy(body.data() + 2 * sizeof(std::int32_t), samples.data(), samples.size() * sizeof(float));
+    if (!pcm.empty())
+        std::memcpy(body.data() + 2 * sizeof(std::int32_t), pcm.data(), pcm.size() * sizeof(float));
     DiskCache::write(key, stamp, body);
     return clip;
 }
@@ -131,6 +136,17 @@ bool AudioClips::cached(const std::string& name) {
     auto& b = bank();
     std::lock_guard lock(b.mutex);
     return b.clips.count(name) > 0;
+}
+
+void AudioClips::trim() {
+    auto& b = bank();
+    std::lock_guard lock(b.mutex);
+    for (auto it = b.clips.begin(); it != b.clips.end();) {
+        const auto& f = it->second;
+        const bool unused = f.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+                            (!f.get() || f.get().use_count() == 1);
+        it = unused ? b.clips.erase(it) : std::next(it);
+    }
 }
 
 void AudioClips::clear() {

@@ -29,6 +29,9 @@ public:
     // Builds several now, side by side (background preparation), so later get() calls are instant.
     static void prepare(const std::vector<std::string>& names);
     static bool cached(const std::string& name);
+    // Forgets the clips nothing else holds any more (the sounds of a scene left behind); a
+    // later get() reads them back from the disk cache.
+    static void trim();
     // Forgets every built clip (sources keep theirs).
     static void clear();
 };

@@ -10,23 +10,37 @@
 namespace engine {
 
 std::string DiskCache::folder() {
+    if (const char* own = std::getenv("FLIPRIDE_CACHE_DIR"); own && *own) return own;
     if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) return std::string(x) + "/flipride";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.cache/flipride";
     return "";
 }
 
 bool DiskCache::read(const std::string& key, std::string_view stamp, std::vector<char>& body) {
+    std::size_t size = 0;
+    return read(
+        key, stamp,
+        [&body](std::size_t n) {
+            body.resize(n);
+            return body.data();
+        },
+        size);
+}
+
+bool DiskCache::read(const std::string& key, std::string_view stamp,
+                     const std::function<char*(std::size_t)>& room, std::size_t& size) {
     const std::string dir = folder();
     if (dir.empty()) return false;
     std::ifstream in(dir + "/" + key, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < static_cast<std::streamoff>(stamp.size())) return false;
+    const std::streamoff total = in.tellg();
+    if (total < static_cast<std::streamoff>(stamp.size())) return false;
     std::string head(stamp.size(), '\0');
     in.seekg(0);
     if (!in.read(head.data(), static_cast<std::streamsize>(head.size())) || head != stamp) return false;
-    body.resize(static_cast<std::size_t>(size) - stamp.size());
-    return static_cast<bool>(in.read(body.data(), static_cast<std::streamsize>(body.size())));
+    size = static_cast<std::size_t>(total) - stamp.size();
+    char* to = room(size);
+    return static_cast<bool>(in.read(to, static_cast<std::streamsize>(size)));
 }
 
 void DiskCache::write(const std::string& key, std::string_view stamp, const std::vector<char>& body) {

@@ -35,8 +35,16 @@ SubsystemRegistration registration{"physics", SubsystemOrder::Physics,
 
 } // namespace
 
+btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 PhysicsWorldImpl::PhysicsWorldImpl(Engine& e)
-    : engine(e), dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config) {
+    : engine(e), config(smallPools()), dispatcher(&config, this),
+      world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(toBt(gravity));
     world.getSolverInfo().m_numIterations = settings.solverIterations;
     // Push bodies out of the ground by position only: correcting penetration through

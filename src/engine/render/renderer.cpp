@@ -411,7 +411,9 @@ void Renderer::render() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     frameDrawn_ = true;
-    if (firstFrameSeconds_ == 0.0) {
+    // The first frame of a scene from the build list counts: the frames before the first
+    // scene has loaded show nothing of the game.
+    if (firstFrameSeconds_ == 0.0 && engine_.activeScene().buildIndex() >= 0) {
         glFinish(); // once: the first picture is really there
         firstFrameSeconds_ =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
@@ -518,12 +520,16 @@ void Renderer::drawCamera(Camera& cam) {
             continue;
         const glm::mat4 model = drawMatrix(mr->transform());
         const GpuMesh* g = gpuMesh(mr->mesh);
-        if (!visible.sees(model, g->lo, g->hi)) continue;
+        const WorldBox box(model, g->lo, g->hi);
+        if (!visible.sees(box)) continue;
         // What lies wholly outside the shadow map needs no shadow lookups at all.
-        const bool inShadowMap = shadowTaps_ > 0 && shadowBox.sees(model, g->lo, g->hi);
-        DrawItem item{mr, model, mr->material.effectiveQueue(), glm::length(camPos - glm::vec3(model[3])),
-                      inShadowMap};
-        (mr->material.isTransparent() ? transparent : opaque).push_back(item);
+        const bool inShadowMap = shadowTaps_ > 0 && mr->receiveShadows && shadowBox.sees(box);
+        const bool see = mr->material.isTransparent();
+        // Opaque draws go nearest box first, so a merged layer far behind (whose origin may sit
+        // anywhere) is drawn after what hides it and the depth test skips its hidden pixels.
+        DrawItem item{mr, model, mr->material.effectiveQueue(),
+                      see ? glm::length(camPos - glm::vec3(model[3])) : box.distanceTo(camPos), inShadowMap};
+        (see ? transparent : opaque).push_back(item);
     }
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.queue != b.queue ? a.queue < b.queue : a.distance < b.distance;

@@ -15,15 +15,19 @@ using namespace engine;
 
 namespace {
 
-SoundRecipeRegistration g_testBeep{[] {
+// A plain tone, registered by name.
+SynthRecipe tone(const char* name, double length, double frequency) {
     SynthRecipe r;
-    r.name = "test_beep";
-    r.length = 0.2;
+    r.name = name;
+    r.length = length;
     SynthLayer l;
-    l.frequency = 880;
+    l.frequency = frequency;
     r.layers = {l};
     return r;
-}};
+}
+
+SoundRecipeRegistration g_testBeep{[] { return tone("test_beep", 0.2, 880); }};
+SoundRecipeRegistration g_testBoop{[] { return tone("test_boop", 0.1, 440); }};
 
 std::filesystem::path tempDir(const std::string& name) {
     auto dir =
@@ -47,6 +51,21 @@ TEST(AudioClips, BuiltOnceAndSharedAcrossThreads) {
         EXPECT_EQ(c, got[0]);
     EXPECT_TRUE(AudioClips::cached("test_beep"));
     EXPECT_NEAR(got[0]->length(), 0.2, 1e-4);
+}
+
+// A scene left behind lets go of its sounds: trim forgets what nothing holds, keeps the rest
+// shared, and a later get() makes the very same samples again.
+TEST(AudioClips, TrimForgetsOnlyTheClipsNothingHolds) {
+    AudioClips::clear();
+    const AudioClipPtr held = AudioClips::get("test_beep");
+    const std::vector<float> boop = AudioClips::get("test_boop")->samples();
+    AudioClips::trim();
+    EXPECT_TRUE(AudioClips::cached("test_beep"));
+    EXPECT_EQ(AudioClips::get("test_beep"), held);
+    EXPECT_FALSE(AudioClips::cached("test_boop"));
+    const AudioClipPtr again = AudioClips::get("test_boop");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->samples(), boop);
 }
 
 TEST(AudioClips, UnknownNameIsNullAndSaidOnce) {

@@ -14,25 +14,47 @@ using namespace engine;
 
 namespace {
 
-struct TempCache {
-    std::filesystem::path dir;
-    std::string saved;
+// Sets (or, given null, clears) an environment variable for one scope.
+struct EnvVar {
+    std::string name, saved;
     bool had = false;
-    TempCache() {
-        dir = std::filesystem::temp_directory_path() / ("flipride_cache_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        if (const char* x = std::getenv("XDG_CACHE_HOME")) had = true, saved = x;
-        setenv("XDG_CACHE_HOME", dir.c_str(), 1);
-    }
-    ~TempCache() {
-        if (had)
-            setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    EnvVar(const char* n, const char* value) : name(n) {
+        if (const char* x = std::getenv(n)) had = true, saved = x;
+        if (value)
+            setenv(n, value, 1);
         else
-            unsetenv("XDG_CACHE_HOME");
-        std::filesystem::remove_all(dir);
+            unsetenv(n);
     }
+    ~EnvVar() {
+        if (had)
+            setenv(name.c_str(), saved.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+struct TempCache {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("flipride_cache_" + std::to_string(::getpid()));
+    EnvVar own{"FLIPRIDE_CACHE_DIR", (dir / "flipride").c_str()};
+    TempCache() { std::filesystem::remove_all(dir); }
+    ~TempCache() { std::filesystem::remove_all(dir); }
     std::filesystem::path file(const std::string& key) const { return dir / "flipride" / key; }
 };
+
+TEST(DiskCache, FolderIsTheGamesOwnVariableThenTheUsersCacheThenHome) {
+    struct Case {
+        const char *own, *xdg, *home, *want;
+    } cases[] = {
+        {"/tmp/own", "/x", "/h", "/tmp/own"}, {"", "/x", "/h", "/x/flipride"},
+        {nullptr, "/x", "/h", "/x/flipride"}, {nullptr, "", "/h", "/h/.cache/flipride"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        EnvVar own{"FLIPRIDE_CACHE_DIR", c.own}, xdg{"XDG_CACHE_HOME", c.xdg}, home{"HOME", c.home};
+        EXPECT_EQ(DiskCache::folder(), c.want) << (c.own ? c.own : "-") << " " << (c.xdg ? c.xdg : "-");
+    }
+}
 
 TEST(DiskCache, ReadsBackOnlyWhatTheSameStampWrote) {
     TempCache cache;

@@ -120,6 +120,11 @@ public:
     PhysicsWorldImpl* world;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (3.6 MB)
+// up front; a level touches a few dozen. Past the pools Bullet takes memory from the heap, so
+// smaller pools change where memory comes from, never what is simulated.
+btDefaultCollisionConstructionInfo smallPools();
+
 struct PhysicsWorldImpl {
     explicit PhysicsWorldImpl(Engine& e);
     ~PhysicsWorldImpl();

@@ -9,6 +9,23 @@
 
 namespace engine {
 
+// The world-aligned box around a local box [lo, hi] placed by `model`.
+struct WorldBox {
+    glm::vec3 centre{0.0f}, extent{0.0f};
+
+    WorldBox(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi) {
+        centre = glm::vec3(model * glm::vec4((lo + hi) * 0.5f, 1.0f));
+        const glm::vec3 half = (hi - lo) * 0.5f;
+        extent = glm::abs(glm::vec3(model[0])) * half.x + glm::abs(glm::vec3(model[1])) * half.y +
+                 glm::abs(glm::vec3(model[2])) * half.z;
+    }
+
+    // How far `p` is from the nearest point of the box (0 inside it).
+    float distanceTo(const glm::vec3& p) const {
+        return glm::length(p - glm::clamp(p, centre - extent, centre + extent));
+    }
+};
+
 struct Frustum {
     std::array<glm::vec4, 6> planes{};
 
@@ -19,14 +36,12 @@ struct Frustum {
 
     // A local box [lo, hi] placed by `model`: false only when it is wholly outside a plane.
     bool sees(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi) const {
-        const glm::vec3 centre = glm::vec3(model * glm::vec4((lo + hi) * 0.5f, 1.0f));
-        const glm::vec3 half = (hi - lo) * 0.5f;
-        const glm::vec3 extent = glm::abs(glm::vec3(model[0])) * half.x +
-                                 glm::abs(glm::vec3(model[1])) * half.y +
-                                 glm::abs(glm::vec3(model[2])) * half.z;
+        return sees(WorldBox(model, lo, hi));
+    }
+    bool sees(const WorldBox& box) const {
         for (const glm::vec4& p : planes) {
             const glm::vec3 n(p);
-            if (glm::dot(n, centre) + p.w < -glm::dot(glm::abs(n), extent)) return false;
+            if (glm::dot(n, box.centre) + p.w < -glm::dot(glm::abs(n), box.extent)) return false;
         }
         return true;
     }
