@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Backend> backend;
     if (!options.headless) {
-        if (!WindowFactory::create) return fail("this build has no window backend; run with --headless");
+        if (!WindowFactory::available()) return fail("this build has no window backend; run with --headless");
         backend = WindowFactory::create(options, error);
         if (!backend) return fail(error);
     } else {

@@ -12,9 +12,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
+#include "engine/render/internal/renderer.h"
+#include "engine/render/internal/shader.h"
 #include "engine/render/quality.h"
-#include "engine/render/renderer.h"
-#include "engine/render/shader.h"
 #include "game/progress/save_keys.h"
 #include "platform/pref_store.h"
 
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Log::setEchoToStderr(false);
-    if (!WindowFactory::create) {
+    if (!WindowFactory::available()) {
         std::fprintf(stderr, "this build has no window backend\n");
         return 2;
     }

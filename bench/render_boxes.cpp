@@ -2,14 +2,14 @@
 // quality, against a loop that only clears the screen, both in this run. The "ratio"
 // counter of the scene benchmark is scene time / clear time. Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_render_boxes
-#include "engine/backend/sdl_backend.h"
+#include "engine/backend/internal/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality.h"
-#include "engine/render/renderer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 #include "engine/core/layers.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "game/bike/body_trigger.h"
 #include "game/bike/motorcycle_controller.h"
+#include "game/bike/ride_run.h"
 
 #include <cmath>
 
@@ -49,6 +49,8 @@ Lab::Lab(Engine& engine, Tuning tuning, TrackLayout track, int bikeIndex, glm::v
                          0.0f, looks);
     };
     engine_.loadSceneNow(def);
+    // A lab ride starts the way a level's does: nothing finished or crashed yet.
+    run::ride.reset();
     bike_ = &instantiate(prefab::bikeTemplate(bikeIndex), spawn,
                          glm::angleAxis(glm::radians(spawnPitchDeg), glm::vec3(0, 0, 1)));
     auto* c = bike_->getComponent<Motorcycle_Controller>();
@@ -56,7 +58,6 @@ Lab::Lab(Engine& engine, Tuning tuning, TrackLayout track, int bikeIndex, glm::v
     c->acceleration = tuning.acceleration;
     c->inAirRotationSpeed = tuning.inAirRotation;
     c->wheelieStrength = tuning.wheelie;
-    BodyTrigger::finish = false;
 }
 
 Lab::~Lab() {

@@ -1,7 +1,8 @@
 #pragma once
 // Scripted test rides of the bike templates on small fixture tracks: the riding-feel checks
 // that the tests assert with margins and the ride benchmark reports. Each check builds its
-// own scene in the current engine, rides with the virtual axes and measures.
+// own scene in the current engine, rides with the virtual axes and measures. A lab starts a
+// fresh ride: the ride's run state (run::ride) is reset before its bike is made.
 #include "engine/core/engine.h"
 
 class Motorcycle_Controller;

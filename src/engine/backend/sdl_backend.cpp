@@ -1,5 +1,5 @@
-#include "engine/backend/sdl_backend.h"
-#include "engine/input/sdl_input.h"
+#include "engine/backend/internal/sdl_backend.h"
+#include "engine/input/internal/sdl_input.h"
 
 #include "engine/backend/window_factory.h"
 #include "engine/backend/window_size.h"
@@ -78,6 +78,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::stri
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     b->last_ = SDL_GetPerformanceCounter();
     b->fixedFrameSeconds_ = o.fixedFrameSeconds;
+    b->addEventListener(handleInputEvent); // controllers, touch, sensors
     SDL_DisplayMode mode;
     if (o.vsync && o.fixedFrameSeconds <= 0.0 && SDL_GetWindowDisplayMode(b->window_, &mode) == 0 &&
         mode.refresh_rate > 0)
@@ -106,7 +107,7 @@ void SdlBackend::pumpEvents(Engine& engine) {
     SDL_Event e;
     const int height = drawableSize().y;
     while (SDL_PollEvent(&e)) {
-        for (auto& listener : eventListeners)
+        for (auto& listener : listeners_)
             listener(e);
         switch (e.type) {
         case SDL_QUIT:
@@ -192,31 +193,28 @@ namespace {
 
 const OptionRegistration glesOption{{"--gles", "", "draw with an OpenGL ES 3.0 context", nullptr}};
 
-struct RegisterFactory {
-    RegisterFactory() {
-        WindowFactory::create = [](const LaunchOptions& launch,
-                                   std::string& error) -> std::unique_ptr<Backend> {
-            WindowOptions o;
-            if (launch.has("--window")) {
-                parseWindowSize(launch.get("--window"), o.width, o.height);
-            } else if (UserSettings::get("window.width") || UserSettings::get("window.height")) {
-                const int w = UserSettings::getInt("window.width", o.width);
-                const int h = UserSettings::getInt("window.height", o.height);
-                if (!parseWindowSize(std::to_string(w) + "x" + std::to_string(h), o.width, o.height))
-                    Log::warning("Settings: window size " + std::to_string(w) + "x" + std::to_string(h) +
-                                 " is out of range; opening " + std::to_string(o.width) + "x" +
-                                 std::to_string(o.height));
-            }
-            o.gles = launch.has("--gles");
-            if (launch.dtGiven) o.fixedFrameSeconds = launch.dt;
-            auto backend = SdlBackend::create(o, error);
-            if (!backend) return nullptr;
-            backend->rememberSettings();
-            if (UserSettings::getBool("window.fullscreen", false)) backend->setFullscreen(true);
-            return backend;
-        };
+std::unique_ptr<Backend> createWindow(const LaunchOptions& launch, std::string& error) {
+    WindowOptions o;
+    if (launch.has("--window")) {
+        parseWindowSize(launch.get("--window"), o.width, o.height);
+    } else if (UserSettings::get("window.width") || UserSettings::get("window.height")) {
+        const int w = UserSettings::getInt("window.width", o.width);
+        const int h = UserSettings::getInt("window.height", o.height);
+        if (!parseWindowSize(std::to_string(w) + "x" + std::to_string(h), o.width, o.height))
+            Log::warning("Settings: window size " + std::to_string(w) + "x" + std::to_string(h) +
+                         " is out of range; opening " + std::to_string(o.width) + "x" +
+                         std::to_string(o.height));
     }
-} const registerFactory;
+    o.gles = launch.has("--gles");
+    if (launch.dtGiven) o.fixedFrameSeconds = launch.dt;
+    auto backend = SdlBackend::create(o, error);
+    if (!backend) return nullptr;
+    backend->rememberSettings();
+    if (UserSettings::getBool("window.fullscreen", false)) backend->setFullscreen(true);
+    return backend;
+}
+
+const WindowFactory::Registration registerFactory{createWindow};
 
 } // namespace
 

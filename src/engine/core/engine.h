@@ -44,6 +44,7 @@ enum class SubsystemOrder : int {
     RideStats,          // the report's ride figures
     Physics,            // the simulation step and its contact events
     Renderer,           // draws the scene and the overlays
+    Ui,                 // the canvases' overlay pass; clicks and texts for scripts
     QualityProbe,       // measures frame cost for the automatic quality pick
     Audio,              // listener and voices follow the frame
     LayoutWatch,        // lists controls that a shown banner covers (after the frame's layout)
@@ -123,10 +124,19 @@ public:
 
     Backend& backend() { return *backend_; }
     TimeState& time() { return time_; }
+    // The first subsystem that is a T: a kind of subsystem, or something subsystems offer
+    // each other (OverlayPass, ScreenCoverSource, ...); null when there is none.
     template <class T> T* subsystem() {
         for (auto& s : subsystems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
+    }
+    // Every subsystem that is a T, in their order.
+    template <class T> std::vector<T*> subsystems() {
+        std::vector<T*> out;
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) out.push_back(t);
+        return out;
     }
     void addSubsystem(std::unique_ptr<Subsystem> s);
     // Frames take their times from `source` while it has some (a ride played back), else

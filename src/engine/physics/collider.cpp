@@ -1,4 +1,4 @@
-#include "engine/physics/bullet_internal.h"
+#include "engine/physics/internal/bullet.h"
 
 #include "engine/core/game_object.h"
 

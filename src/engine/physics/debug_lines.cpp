@@ -1,5 +1,5 @@
 // Collider outlines as line segments, for the renderer's debug view.
-#include "engine/physics/bullet_internal.h"
+#include "engine/physics/internal/bullet.h"
 
 #include "engine/core/log.h"
 

@@ -1,7 +1,7 @@
 // Command-line switch for the collider debug view, and the physics figures of --report.
 #include "engine/core/launch.h"
 #include "engine/core/report.h"
-#include "engine/physics/bullet_internal.h"
+#include "engine/physics/internal/bullet.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/physics/bullet_internal.h"
+#include "engine/physics/internal/bullet.h"
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -67,28 +67,23 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
         removeCollider(*c);
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorldImpl>(engine)) {
-    // Moving bodies are drawn between their last two simulated poses, so a 50 Hz simulation
-    // looks smooth at any frame rate. Kinematic bodies are drawn where their transform is.
-    // The collider view (--physics-debug) is drawn by the renderer over the scene.
-    if (!RenderHooks::debugLines)
-        RenderHooks::debugLines = [] {
-            std::vector<RenderHooks::Line> out;
-            if (!Engine::exists() || !Engine::current().subsystem<PhysicsWorld>() || !Physics::debugView())
-                return out;
-            for (const DebugLine& l : Physics::debugLines())
-                out.push_back({l.from, l.to, l.color});
-            return out;
-        };
-    if (!RenderHooks::renderPose)
-        RenderHooks::renderPose = [](const GameObject& go, glm::vec3& position, glm::quat& rotation) {
-            const Rigidbody* rb = go.getComponent<Rigidbody>();
-            if (!rb || rb->isKinematic() || !rb->runtime() || !rb->runtime()->built) return false;
-            const Pose pose = rb->interpolatedPose(Physics::interpolationAlpha());
-            position = pose.position;
-            rotation = pose.rotation;
-            return true;
-        };
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<PhysicsWorldImpl>(engine)) {}
+
+std::vector<RenderLine> PhysicsWorld::debugLines() const {
+    std::vector<RenderLine> out;
+    if (!Physics::debugView()) return out;
+    for (const DebugLine& l : Physics::debugLines())
+        out.push_back({l.from, l.to, l.color});
+    return out;
+}
+
+bool PhysicsWorld::renderPose(const GameObject& go, glm::vec3& position, glm::quat& rotation) const {
+    const Rigidbody* rb = go.getComponent<Rigidbody>();
+    if (!rb || rb->isKinematic() || !rb->runtime() || !rb->runtime()->built) return false;
+    const Pose pose = rb->interpolatedPose(Physics::interpolationAlpha());
+    position = pose.position;
+    rotation = pose.rotation;
+    return true;
 }
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -5,6 +5,7 @@
 // Game code talks to it through Physics (below) and the components.
 #include "engine/core/engine.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/render_hooks.h"
 
 #include <memory>
 #include <string>
@@ -18,13 +19,19 @@ struct PhysicsSettings {
     int solverIterations = 20;
 };
 
-class PhysicsWorld : public Subsystem {
+// The simulation of one engine. It also tells the renderer where moving bodies are drawn
+// (between their last two simulated poses, so a 50 Hz simulation looks smooth at any frame
+// rate; kinematic bodies are drawn where their transform is) and gives it the collider view
+// (--physics-debug) to draw over the scene.
+class PhysicsWorld : public Subsystem, public RenderPoseSource, public DebugLineSource {
 public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
 
     void physicsStep(double dt) override;
     void shutdown() override;
+    bool renderPose(const GameObject& object, glm::vec3& position, glm::quat& rotation) const override;
+    std::vector<RenderLine> debugLines() const override;
     // With the old scene gone and nothing of the physics left (no body, collider or joint
     // kept across scenes), the next scene starts on a fresh simulation, its layers all
     // colliding again: how a ride goes never depends on what was simulated or switched off

@@ -1,5 +1,5 @@
 // Ray casts against every collider of the world, triggers included.
-#include "engine/physics/bullet_internal.h"
+#include "engine/physics/internal/bullet.h"
 
 #include "engine/core/game_object.h"
 

@@ -1,5 +1,5 @@
 // One physics step: internal sub-steps, contacts, pose write-back and contact events.
-#include "engine/physics/bullet_internal.h"
+#include "engine/physics/internal/bullet.h"
 
 #include "engine/core/game_object.h"
 

@@ -1,5 +1,5 @@
 // Keeping the Bullet world in step with the scene: registration, shapes, bodies, joints.
-#include "engine/physics/bullet_internal.h"
+#include "engine/physics/internal/bullet.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

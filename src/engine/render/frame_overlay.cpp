@@ -1,8 +1,8 @@
 // The F3 frame-time overlay: frames per second, frame time, draw calls and physics cost.
+#include "engine/render/internal/render_shaders.h"
+#include "engine/render/internal/renderer.h"
+#include "engine/render/internal/shader.h"
 #include "engine/render/quality.h"
-#include "engine/render/render_shaders.h"
-#include "engine/render/renderer.h"
-#include "engine/render/shader.h"
 
 #include <stb_easy_font.h>
 

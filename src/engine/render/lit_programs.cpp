@@ -1,7 +1,7 @@
-#include "engine/render/lit_programs.h"
+#include "engine/render/internal/lit_programs.h"
 
-#include "engine/render/render_shaders.h"
-#include "engine/render/shader.h"
+#include "engine/render/internal/render_shaders.h"
+#include "engine/render/internal/shader.h"
 
 namespace engine {
 

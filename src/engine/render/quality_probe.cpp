@@ -4,8 +4,8 @@
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
 #include "engine/core/user_settings.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/render/quality.h"
-#include "engine/render/renderer.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/render_shaders.h"
+#include "engine/render/internal/render_shaders.h"
 
 namespace engine::shaders {
 

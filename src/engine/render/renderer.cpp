@@ -1,20 +1,18 @@
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 
 #include "engine/backend/backend.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "engine/render/frustum.h"
+#include "engine/render/internal/frustum.h"
+#include "engine/render/internal/render_shaders.h"
+#include "engine/render/internal/shader.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality.h"
-#include "engine/render/render_hooks.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/render_shaders.h"
-#include "engine/render/shader.h"
-#include "engine/script/scenario.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -66,14 +64,14 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
         if (firstFrameSeconds_ > 0.0)
             r["firstFrameSeconds"] = std::round(firstFrameSeconds_ * 1000.0) / 1000.0;
     });
-    ScenarioHooks::screenshot = [](const std::string& file, std::string& why) {
-        Renderer* r = Renderer::current();
-        if (!r || !r->drawing()) {
-            Log::info("screenshot " + file + ": nothing was drawn (headless run), no file written");
-            return true;
-        }
-        return r->screenshot(file, why);
-    };
+}
+
+bool Renderer::scriptScreenshot(const std::string& file, std::string& why) {
+    if (!drawing_) {
+        Log::info("screenshot " + file + ": nothing was drawn (headless run), no file written");
+        return true;
+    }
+    return screenshot(file, why);
 }
 
 Renderer::~Renderer() {
@@ -307,9 +305,10 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
 glm::mat4 Renderer::drawMatrix(Transform& t) {
     glm::vec3 p;
     glm::quat q;
-    if (RenderHooks::renderPose && RenderHooks::renderPose(t.gameObject(), p, q))
-        return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q) *
-               glm::scale(glm::mat4(1.0f), t.lossyScale());
+    for (const RenderPoseSource* source : poseSources_)
+        if (source->renderPose(t.gameObject(), p, q))
+            return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q) *
+                   glm::scale(glm::mat4(1.0f), t.lossyScale());
     if (!t.parent()) return t.localMatrix();
     return drawMatrix(*t.parent()) * t.localMatrix();
 }
@@ -319,6 +318,7 @@ void Renderer::collect() {
     renderers_.clear();
     particles_.clear();
     light_ = nullptr;
+    poseSources_ = engine_.subsystems<RenderPoseSource>();
     auto live = [](Component* c) {
         return c->enabled() && !c->markedForDestroy() && c->gameObject().activeInHierarchy();
     };
@@ -391,12 +391,11 @@ void Renderer::render() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_FALSE);
-    std::vector<OverlayPass> passes = RenderHooks::overlays;
+    std::vector<OverlayPass*> passes = engine_.subsystems<OverlayPass>();
     std::stable_sort(passes.begin(), passes.end(),
-                     [](const auto& a, const auto& b) { return a.order < b.order; });
-    for (auto& p : passes) {
-        if (!p.draw) continue;
-        p.draw(final_.size);
+                     [](const auto* a, const auto* b) { return a->overlayOrder() < b->overlayOrder(); });
+    for (OverlayPass* p : passes) {
+        p->drawOverlay(final_.size);
         glBindFramebuffer(GL_FRAMEBUFFER, final_.fbo);
         glViewport(0, 0, final_.size.x, final_.size.y);
     }
@@ -659,8 +658,11 @@ void Renderer::drawSky(const glm::mat4& view, const glm::mat4& proj) {
 }
 
 void Renderer::drawDebugLines(const glm::mat4& viewProj) {
-    if (!RenderHooks::debugLines) return;
-    const std::vector<RenderHooks::Line> lines = RenderHooks::debugLines();
+    std::vector<RenderLine> lines;
+    for (const DebugLineSource* source : engine_.subsystems<DebugLineSource>()) {
+        std::vector<RenderLine> more = source->debugLines();
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
     if (lines.empty()) return;
     std::vector<float> data;
     data.reserve(lines.size() * 12);

@@ -1,6 +1,6 @@
 // PNG screenshots of the last drawn frame, and the --screenshot option.
 #include "engine/core/launch.h"
-#include "engine/render/renderer.h"
+#include "engine/render/internal/renderer.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -1,4 +1,4 @@
-#include "engine/render/shader.h"
+#include "engine/render/internal/shader.h"
 
 #include <vector>
 

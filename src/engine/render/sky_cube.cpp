@@ -1,8 +1,8 @@
-#include "engine/render/sky_cube.h"
+#include "engine/render/internal/sky_cube.h"
 
+#include "engine/render/internal/render_shaders.h"
+#include "engine/render/internal/shader.h"
 #include "engine/render/material.h"
-#include "engine/render/render_shaders.h"
-#include "engine/render/shader.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

@@ -100,11 +100,12 @@ void registerBuiltins() {
             why = "expected " + quote(c.words[1]) + " to be active, found it inactive";
             return StepResult::Fail;
         }
-        if (!ScenarioHooks::click) {
+        ScenarioWidgets* widgets = Engine::current().subsystem<ScenarioWidgets>();
+        if (!widgets) {
             why = "expected a clickable widget at " + quote(c.words[1]) + ", found no UI in this build";
             return StepResult::Fail;
         }
-        return ScenarioHooks::click(*go, why) ? StepResult::Done : StepResult::Fail;
+        return widgets->click(*go, why) ? StepResult::Done : StepResult::Fail;
     };
     h["until"] = [](ScenarioRunner& r, const ScenarioCommand& c, std::string& why) {
         if (argCount(c, 3, why) == StepResult::Fail) return StepResult::Fail;
@@ -145,7 +146,8 @@ void registerBuiltins() {
         if (argCount(c, 4, why) == StepResult::Fail) return StepResult::Fail;
         GameObject* go = objectAt(c.words[2], why);
         if (!go) return StepResult::Fail;
-        std::optional<std::string> text = ScenarioHooks::textOf ? ScenarioHooks::textOf(*go) : std::nullopt;
+        ScenarioWidgets* widgets = Engine::current().subsystem<ScenarioWidgets>();
+        std::optional<std::string> text = widgets ? widgets->textOf(*go) : std::nullopt;
         if (!text) {
             why = "expected text " + quote(c.words[3]) + " at " + quote(c.words[2]) + ", found no text there";
             return StepResult::Fail;
@@ -207,12 +209,12 @@ void registerBuiltins() {
     };
     h["screenshot"] = [](ScenarioRunner&, const ScenarioCommand& c, std::string& why) {
         if (argCount(c, 2, why) == StepResult::Fail) return StepResult::Fail;
-        if (!ScenarioHooks::screenshot) {
+        ScenarioScreenshots* shots = Engine::current().subsystem<ScenarioScreenshots>();
+        if (!shots) {
             Log::info("screenshot " + c.words[1] + ": nothing was drawn (no renderer)");
             return StepResult::Done;
         }
-        if (!ScenarioHooks::screenshot(c.words[1], why))
-            Log::warning("screenshot " + c.words[1] + ": " + why);
+        if (!shots->scriptScreenshot(c.words[1], why)) Log::warning("screenshot " + c.words[1] + ": " + why);
         return StepResult::Done; // a missing picture is not a failed expectation
     };
     h["quit"] = [](ScenarioRunner&, const ScenarioCommand&, std::string&) {

@@ -26,14 +26,23 @@ class ScenarioRunner;
 // ("expected ..., found ...").
 using ScenarioHandler = std::function<StepResult(ScenarioRunner&, const ScenarioCommand&, std::string& why)>;
 
-// Hooks that widget and rendering layers fill in.
-struct ScenarioHooks {
+// What the widget layer offers scripts ("click", "expect text"); a subsystem that derives
+// from it is found on the engine. Without one, scripts cannot click or read texts.
+class ScenarioWidgets {
+public:
+    virtual ~ScenarioWidgets() = default;
     // Clicks the widget on `target`; false with a reason when it cannot be clicked.
-    static inline std::function<bool(GameObject& target, std::string& why)> click;
+    virtual bool click(GameObject& target, std::string& why) = 0;
     // The text shown by `target`, or nothing when it shows none.
-    static inline std::function<std::optional<std::string>(GameObject& target)> textOf;
+    virtual std::optional<std::string> textOf(GameObject& target) = 0;
+};
+
+// What the renderer offers scripts ("screenshot").
+class ScenarioScreenshots {
+public:
+    virtual ~ScenarioScreenshots() = default;
     // Writes a screenshot of the last drawn frame; false with a reason when it cannot.
-    static inline std::function<bool(const std::string& file, std::string& why)> screenshot;
+    virtual bool scriptScreenshot(const std::string& file, std::string& why) = 0;
 };
 
 class ScenarioRunner : public Subsystem {

@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
-#include "engine/script/scenario.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen_covers.h"
 #include "engine/ui/text.h"
@@ -36,6 +35,13 @@ std::optional<std::string> coverAt(glm::vec2 pos) {
 
 EventSystem* EventSystem::current() {
     return Engine::exists() ? findObjectOfType<EventSystem>() : nullptr;
+}
+
+bool EventSystem::pointerBlocked() {
+    if (!Engine::exists()) return false;
+    for (const PointerBlocker* b : Engine::current().subsystems<PointerBlocker>())
+        if (b->pointerBlocked()) return true;
+    return false;
 }
 
 int EventSystem::raycast(const std::vector<UiNode>& nodes, glm::vec2 pos) {
@@ -123,7 +129,7 @@ void EventSystem::swallowPointers() {
 
 void EventSystem::onUpdate() {
     if (current() != this) return; // one event system routes at a time
-    if (pointerBlocked && pointerBlocked()) {
+    if (pointerBlocked()) {
         swallowPointers();
         return;
     }
@@ -259,7 +265,7 @@ bool EventSystem::click(GameObject& target, std::string& why) {
         why = "expected an EventSystem to route the click on " + quoted(target) + ", found none";
         return false;
     }
-    if (pointerBlocked && pointerBlocked()) {
+    if (pointerBlocked()) {
         why = "expected " + quoted(target) + " to be clickable, but an ad covers the screen";
         return false;
     }
@@ -299,22 +305,5 @@ bool EventSystem::click(GameObject& target, std::string& why) {
     s->pointerClick(at, *node);
     return true;
 }
-
-namespace {
-
-std::optional<std::string> textOfObject(GameObject& go) {
-    if (auto* t = go.getComponent<Text>()) return t->text;
-    if (auto* t = go.getComponentInChildren<Text>(true)) return t->text;
-    return std::nullopt;
-}
-
-struct HookScenario {
-    HookScenario() {
-        ScenarioHooks::click = [](GameObject& g, std::string& why) { return EventSystem::click(g, why); };
-        ScenarioHooks::textOf = textOfObject;
-    }
-} g_hooks;
-
-} // namespace
 
 } // namespace engine

@@ -10,12 +10,20 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// Something drawn above the UI that takes every pointer (a full-screen ad), offered by a
+// subsystem. While it says so no press, release or scripted click reaches a widget, and a
+// press that began under it stays swallowed until it is released.
+class PointerBlocker {
+public:
+    virtual ~PointerBlocker() = default;
+    virtual bool pointerBlocked() const = 0;
+};
 
 class EventSystem : public Cloneable<EventSystem> {
 public:
@@ -25,10 +33,8 @@ public:
 
     static EventSystem* current();
 
-    // Something drawn above the UI that takes every pointer (a full-screen ad). While it
-    // returns true no press, release or scripted click reaches a widget, and a press that
-    // began under it stays swallowed until it is released.
-    static inline std::function<bool()> pointerBlocked;
+    // True while a PointerBlocker of the current engine takes every pointer.
+    static bool pointerBlocked();
 
     // The index of the top-most node that catches the pointer at `pos`, or -1.
     static int raycast(const std::vector<UiNode>& nodes, glm::vec2 pos);

@@ -1,11 +1,19 @@
 #include "engine/ui/screen_covers.h"
 
+#include "engine/core/engine.h"
+
 #include <algorithm>
 
 namespace engine {
 
 std::vector<ScreenCover> ScreenCovers::at(glm::ivec2 drawable) {
-    return provider ? provider(drawable) : std::vector<ScreenCover>{};
+    std::vector<ScreenCover> covers;
+    if (!Engine::exists()) return covers;
+    for (const ScreenCoverSource* source : Engine::current().subsystems<ScreenCoverSource>()) {
+        std::vector<ScreenCover> more = source->screenCovers(drawable);
+        covers.insert(covers.end(), more.begin(), more.end());
+    }
+    return covers;
 }
 
 ScreenRect ScreenCovers::safeArea(glm::ivec2 drawable, const std::vector<ScreenCover>& covers) {

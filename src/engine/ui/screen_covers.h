@@ -3,7 +3,6 @@
 // canvases out in the band the covers leave free (the safe area), and the overlap check
 // lists every widget that a cover still meets, so a tap never lands on an ad and a button at
 // once.
-#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -29,11 +28,17 @@ struct ScreenRect {
     }
 };
 
+// Whoever draws covers (the ad networks) is a subsystem that lists them for a drawable of a
+// size.
+class ScreenCoverSource {
+public:
+    virtual ~ScreenCoverSource() = default;
+    virtual std::vector<ScreenCover> screenCovers(glm::ivec2 drawable) const = 0;
+};
+
 class ScreenCovers {
 public:
-    // Whoever draws covers (the ad networks) lists them here for a drawable of a size.
-    static inline std::function<std::vector<ScreenCover>(glm::ivec2 drawable)> provider;
-
+    // The covers of every source of the current engine.
     static std::vector<ScreenCover> at(glm::ivec2 drawable);
     // The full-width band of the drawable that no cover touches: each cover pushes in the
     // edge it is closer to (a top banner lowers the top edge, a bottom or corner banner

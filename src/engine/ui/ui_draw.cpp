@@ -1,7 +1,6 @@
 #include "engine/ui/ui_draw.h"
 
 #include "engine/core/log.h"
-#include "engine/render/render_hooks.h"
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -292,10 +291,6 @@ bool setup(GlState& s) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
-
-struct RegisterOverlay {
-    RegisterOverlay() { RenderHooks::addOverlay(100, drawUi); }
-} g_overlay;
 
 } // namespace
 

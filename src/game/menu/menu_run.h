@@ -1,8 +1,9 @@
 #pragma once
 // The menus' class-wide state in one place: the word the level leaves for the menu, the
-// classic menu music's position, and the single components of the menu, its screens and
-// the consent panel. UIManager::isNext, MainMenuController::PLaybackTime and the Instance
-// fields are references into this object.
+// classic menu music's position, the save notice the player tapped away, and the single
+// components of the menu, its screens and the consent panel. UIManager::isNext,
+// MainMenuController::PLaybackTime, SaveNotice::dismissedSerial and the Instance fields are
+// references into this object.
 #include "engine/core/ref.h"
 
 class UIManager;
@@ -15,9 +16,10 @@ class UIAnimatorGame;
 class GDPRCompliance;
 
 struct MenuRun {
-    bool isNext = false;        // open on the mode panel
-    bool isBikeChanger = false; // open in the garage
-    float PLaybackTime = 0.0f;  // the classic menu music's position
+    bool isNext = false;          // open on the mode panel
+    bool isBikeChanger = false;   // open in the garage
+    float PLaybackTime = 0.0f;    // the classic menu music's position
+    unsigned dismissedNotice = 0; // the save notice the player tapped away (menu and level strip)
     engine::Ref<UIManager> uiManager;
     engine::Ref<PlayerScroller> playerScroller;
     engine::Ref<AnimationController> animationController;

@@ -22,14 +22,11 @@ using platform::PrefStore;
 
 void UIManager::onCreate() {
     TimeReset();
-    // The wallet's out-of-coins request lands on this menu's panel.
-    CurrencyManager::showOutOfCurrencyPanel = [] {
-        if (Instance && Instance->outOfCurrency) Instance->PanelAnimIn(Instance->outOfCurrency);
-    };
 }
 
-void UIManager::onDestroy() {
-    if (Instance.get() == this) CurrencyManager::showOutOfCurrencyPanel = {};
+// The wallet's out-of-coins request lands on this menu's panel.
+void UIManager::showOutOfCurrencyPanel() {
+    if (outOfCurrency) PanelAnimIn(outOfCurrency);
 }
 
 void UIManager::onStart() {

@@ -14,11 +14,12 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/menu/menu_run.h"
+#include "game/progress/currency_manager.h"
 #include "game/ui/panel_anim.h"
 #include <string>
 #include <vector>
 
-class UIManager : public engine::Cloneable<UIManager> {
+class UIManager : public engine::Cloneable<UIManager>, public OutOfCurrencyPanel {
 public:
     engine::Ref<engine::GameObject> mainUiCanvas;
     std::vector<engine::Ref<engine::GameObject>> playerCars;
@@ -79,5 +80,5 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
-    void onDestroy() override;
+    void showOutOfCurrencyPanel() override;
 };

@@ -126,7 +126,7 @@ engine::Routine CurrencyManager::CountTo(int startValue, int target, engine::Ref
 
 void CurrencyManager::OutOfCurrency() {
     engine::Log::debug("OutOfCurrency" + gameObject().name);
-    if (showOutOfCurrencyPanel) showOutOfCurrencyPanel();
+    if (auto* panel = engine::findObjectOfType<OutOfCurrencyPanel>(true)) panel->showOutOfCurrencyPanel();
 }
 
 void CurrencyManager::SaveCurrencyValues() {

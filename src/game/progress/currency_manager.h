@@ -9,7 +9,14 @@
 #include "engine/ui/text.h"
 #include "game/progress/progress_run.h"
 
-#include <functional>
+// What shows the out-of-coins panel when a purchase cannot be paid (the main menu's
+// UIManager): a component that derives from this. The wallet looks it up in the loaded
+// scenes; without one, OutOfCurrency only logs.
+class OutOfCurrencyPanel {
+public:
+    virtual ~OutOfCurrencyPanel() = default;
+    virtual void showOutOfCurrencyPanel() = 0;
+};
 
 class CurrencyManager : public engine::Cloneable<CurrencyManager> {
 public:
@@ -18,10 +25,6 @@ public:
     engine::Ref<engine::Text> currencyIndicator;
     engine::Ref<engine::Text> diamondIndicator; // not used
     static inline engine::Ref<CurrencyManager>& _instance = run::progress.wallet;
-
-    // What the main menu does when a purchase cannot be paid: it sets this to show its
-    // out-of-coins panel. Empty while no menu exists.
-    static inline std::function<void()>& showOutOfCurrencyPanel = run::progress.showOutOfCurrencyPanel;
 
     // How long every count-up takes.
     static constexpr float countDuration = 2.0f;

@@ -4,8 +4,6 @@
 // instance fields are references into this object.
 #include "engine/core/ref.h"
 
-#include <functional>
-
 class CurrencyManager;
 class BikeStatus;
 
@@ -16,7 +14,6 @@ struct ProgressRun {
     int energyValue = 0;
     engine::Ref<CurrencyManager> wallet;
     engine::Ref<BikeStatus> bikeStatus;
-    std::function<void()> showOutOfCurrencyPanel;
 
     // Back to the values of a fresh run.
     void reset() { *this = ProgressRun{}; }

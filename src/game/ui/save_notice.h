@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
+#include "game/menu/menu_run.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ public:
     engine::Ref<engine::Text> text;
 
     // The last store notice the player tapped away; class-wide, so it stays away in the next scene.
-    static inline unsigned dismissedSerial = 0;
+    static inline unsigned& dismissedSerial = run::menu.dismissedNotice;
 
     void onStart() override;
     void onUpdate() override;

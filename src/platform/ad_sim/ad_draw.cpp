@@ -1,7 +1,6 @@
 #include "platform/ad_sim/ad_draw.h"
 
 #include "engine/render/overlay_painter.h"
-#include "engine/render/render_hooks.h"
 #include "platform/ad_sim/ad_sim.h"
 
 #include <algorithm>
@@ -70,10 +69,6 @@ void drawBanner(OverlayPainter& p, const BannerState& b) {
     p.text(b.label, (b.rect.min + b.rect.max) * 0.5f, OverlayPainter::fitScale(b.label, w * 0.9f, h / 14),
            white);
 }
-
-struct Registration {
-    Registration() { engine::RenderHooks::addOverlay(900, drawAds); }
-} g_registration;
 
 } // namespace
 

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// Registered as an overlay pass above the UI; callable directly with a context current.
+// The ads subsystem's overlay pass, above the UI; callable directly with a context current.
 void drawAds(glm::ivec2 drawable);
 
 } // namespace platform

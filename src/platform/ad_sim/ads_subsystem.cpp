@@ -5,11 +5,13 @@
 #include "engine/core/launch.h"
 #include "engine/core/log.h"
 #include "engine/core/report.h"
+#include "engine/render/render_hooks.h"
 #include "engine/script/scenario.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen_covers.h"
 #include "platform/ad_network_a/ad_network_a.h"
 #include "platform/ad_network_b/ad_network_b.h"
+#include "platform/ad_sim/ad_draw.h"
 #include "platform/ad_sim/ad_sim.h"
 
 #include <memory>
@@ -45,33 +47,34 @@ void resetAll() {
     AdNetworkB::reset();
 }
 
-class AdsSubsystem : public engine::Subsystem {
+// Also what the UI and the renderer ask of the ads: the shown ad takes every click (the UI
+// below it gets none), banners take their own taps (the UI lays itself out beside them), and
+// both are drawn over the UI.
+class AdsSubsystem : public engine::Subsystem,
+                     public engine::PointerBlocker,
+                     public engine::ScreenCoverSource,
+                     public engine::OverlayPass {
 public:
-    AdsSubsystem() {
-        resetAll();
-        // The shown ad takes every click: the UI below it gets none.
-        engine::EventSystem::pointerBlocked = [] { return AdSim::get().showing(); };
-        // Banners take their own taps: the UI lays itself out beside them.
-        engine::ScreenCovers::provider = [](glm::ivec2 drawable) {
-            std::vector<engine::ScreenCover> covers;
-            for (const BannerState& b : AdSim::get().banners(drawable))
-                covers.push_back({std::string(adNetworkName(b.network)) + " banner " + b.adUnitId +
-                                      " at the " + anchorWord(b.anchor),
-                                  b.rect.min, b.rect.max});
-            return covers;
-        };
-    }
+    AdsSubsystem() { resetAll(); }
     void frameBegin() override { AdSim::get().frame(); }
     // Clicks are read late so that input fed by any part of the frame (window, scripts) counts.
     void lateUpdate() override {
         AdSim::get().handleInput();
         AdSim::get().deliver(); // events raised during this frame's updates
     }
-    void shutdown() override {
-        resetAll();
-        engine::EventSystem::pointerBlocked = nullptr;
-        engine::ScreenCovers::provider = nullptr;
+    void shutdown() override { resetAll(); }
+
+    bool pointerBlocked() const override { return AdSim::get().showing(); }
+    std::vector<engine::ScreenCover> screenCovers(glm::ivec2 drawable) const override {
+        std::vector<engine::ScreenCover> covers;
+        for (const BannerState& b : AdSim::get().banners(drawable))
+            covers.push_back({std::string(adNetworkName(b.network)) + " banner " + b.adUnitId + " at the " +
+                                  anchorWord(b.anchor),
+                              b.rect.min, b.rect.max});
+        return covers;
     }
+    int overlayOrder() const override { return 900; }
+    void drawOverlay(glm::ivec2 drawable) override { drawAds(drawable); }
 };
 
 engine::SubsystemRegistration g_subsystem{"ads", engine::SubsystemOrder::Ads,

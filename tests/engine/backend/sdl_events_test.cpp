@@ -1,6 +1,6 @@
 // The SDL backend's event pump: keys by name, mouse in drawable pixels from the bottom
 // left, buttons, listeners, closing the window. Skips when no display can be opened.
-#include "engine/backend/sdl_backend.h"
+#include "engine/backend/internal/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 
@@ -28,7 +28,6 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override {
-        SdlBackend::eventListeners.clear();
         engine.reset();
         Input::reset();
     }
@@ -94,7 +93,7 @@ TEST_F(SdlEvents, MouseIsInPixelsFromTheBottomLeft) {
 
 TEST_F(SdlEvents, ListenersHearEventsAndClosingQuits) {
     int heard = 0;
-    SdlBackend::eventListeners.push_back([&](const SDL_Event& e) {
+    backend->addEventListener([&](const SDL_Event& e) {
         if (e.type == SDL_QUIT) ++heard;
     });
     SDL_Event q{};

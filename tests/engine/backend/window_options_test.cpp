@@ -1,5 +1,5 @@
 // The window size option (windowed and headless) and the window factory registration.
-#include "engine/backend/sdl_backend.h"
+#include "engine/backend/internal/sdl_backend.h"
 #include "engine/backend/window_factory.h"
 #include "engine/backend/window_size.h"
 #include "engine/core/launch.h"
@@ -40,7 +40,7 @@ TEST(WindowOptions, CommandLineKnowsWindowAndGles) {
     LaunchOptions bad;
     EXPECT_FALSE(CommandLine::parse({"--window", "big"}, bad, error));
     EXPECT_NE(error.find("WIDTHxHEIGHT"), std::string::npos) << error;
-    EXPECT_TRUE(static_cast<bool>(WindowFactory::create));
+    EXPECT_TRUE(WindowFactory::available());
 }
 
 TEST(WindowOptions, WindowSizeComesFromTheOptionOrTheDefault) {

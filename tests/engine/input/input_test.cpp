@@ -1,6 +1,6 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "engine/input/sdl_input.h"
+#include "engine/input/internal/sdl_input.h"
 
 #include <SDL2/SDL.h>
 #include <functional>

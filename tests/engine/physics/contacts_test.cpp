@@ -320,18 +320,18 @@ namespace {
 // A pick-up that destroys itself when touched and counts how often it was taken.
 class PickUp : public Cloneable<PickUp> {
 public:
-    static inline int taken = 0;
+    int* taken = nullptr; // the test's counter
     void onTriggerEnter(Collider&) override {
-        ++taken;
+        ++*taken;
         destroy(gameObject());
     }
 };
 
 TEST_F(PhysicsTest, APickUpDestroyedOnContactIsTakenOnce) {
-    PickUp::taken = 0;
+    int taken = 0;
     auto& coin = sphere("Coin", {0, 0, 0}, 0.5f, false);
     coin.getComponent<Collider>()->setIsTrigger(true);
-    coin.addComponent<PickUp>();
+    coin.addComponent<PickUp>().taken = &taken;
     // Two parts of one rider reach it in the same step.
     for (float z : {-0.2f, 0.2f}) {
         auto& limb = sphere("Limb", {-3, 0, z}, 0.2f, true);
@@ -339,7 +339,7 @@ TEST_F(PhysicsTest, APickUpDestroyedOnContactIsTakenOnce) {
         limb.getComponent<Rigidbody>()->setVelocity({5, 0, 0});
     }
     run(1.0);
-    EXPECT_EQ(PickUp::taken, 1);
+    EXPECT_EQ(taken, 1);
     EXPECT_EQ(find("Coin"), nullptr);
 }
 

@@ -216,7 +216,8 @@ namespace physics_test {
 namespace {
 
 TEST_F(PhysicsTest, RendererDrawsMovingBodiesBetweenSteps) {
-    ASSERT_TRUE(RenderHooks::renderPose);
+    const RenderPoseSource* poses = engine.subsystem<RenderPoseSource>();
+    ASSERT_NE(poses, nullptr);
     auto& b = box("Box", {0, 0, 0}, glm::vec3(1), true);
     b.getComponent<Rigidbody>()->setUseGravity(false);
     b.getComponent<Rigidbody>()->setVelocity({1, 0, 0});
@@ -224,11 +225,11 @@ TEST_F(PhysicsTest, RendererDrawsMovingBodiesBetweenSteps) {
     run(0.2);
     glm::vec3 p;
     glm::quat q;
-    ASSERT_TRUE(RenderHooks::renderPose(b, p, q));
+    ASSERT_TRUE(poses->renderPose(b, p, q));
     EXPECT_NEAR(p.x, b.getComponent<Rigidbody>()->interpolatedPose(Physics::interpolationAlpha()).position.x,
                 1e-6f);
     EXPECT_LE(p.x, b.transform().position().x + 1e-6f);
-    EXPECT_FALSE(RenderHooks::renderPose(still, p, q));
+    EXPECT_FALSE(poses->renderPose(still, p, q));
 }
 
 } // namespace

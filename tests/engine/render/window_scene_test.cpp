@@ -1,18 +1,18 @@
 // Drawing for real, on the desktop GL 3.3 core context and on the ES 3.0 context: a lit
 // box, a see-through box in front of an opaque one, the sky and a particle burst, read
 // back from the PNG screenshot pixel by pixel. Skips when no display can be opened.
-#include "engine/backend/sdl_backend.h"
+#include "engine/backend/internal/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/internal/renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_hooks.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/renderer.h"
 #include "engine/script/scenario.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -171,24 +171,30 @@ TEST_P(WindowScene, QualityLevelChangesRenderScaleAndSamples) {
     EXPECT_GT(renderer->drawCalls(), 4);
 }
 
+// An overlay pass of a test's own: notes its order and the size it was given.
+struct NotedPass : Subsystem, OverlayPass {
+    NotedPass(int order, std::vector<std::pair<int, glm::ivec2>>& seen) : order(order), seen(seen) {}
+    int overlayOrder() const override { return order; }
+    void drawOverlay(glm::ivec2 size) override { seen.push_back({order, size}); }
+    int order;
+    std::vector<std::pair<int, glm::ivec2>>& seen;
+};
+
 TEST_P(WindowScene, OverlayPassesRunInOrderAndScenarioScreenshotsWrite) {
     buildScene();
-    std::vector<int> order;
-    const auto saved = RenderHooks::overlays;
-    RenderHooks::addOverlay(20, [&](glm::ivec2 size) {
-        order.push_back(20);
-        EXPECT_EQ(size, glm::ivec2(320, 240));
-    });
-    RenderHooks::addOverlay(-5, [&](glm::ivec2) { order.push_back(-5); });
+    std::vector<std::pair<int, glm::ivec2>> seen;
+    engine->addSubsystem(std::make_unique<NotedPass>(950, seen)); // above the ads
+    engine->addSubsystem(std::make_unique<NotedPass>(-5, seen));  // under the UI
     engine->run(1);
-    RenderHooks::overlays = saved;
-    EXPECT_EQ(order, (std::vector<int>{-5, 20}));
+    const std::vector<std::pair<int, glm::ivec2>> expected{{-5, {320, 240}}, {950, {320, 240}}};
+    EXPECT_EQ(seen, expected);
 
     const std::string file = std::string(FLIP_TEST_BIN_DIR) + "/render_scenario_shot.png";
     std::filesystem::remove(file);
     std::string why;
-    ASSERT_TRUE(ScenarioHooks::screenshot);
-    EXPECT_TRUE(ScenarioHooks::screenshot(file, why)) << why;
+    ScenarioScreenshots* shots = engine->subsystem<ScenarioScreenshots>();
+    ASSERT_NE(shots, nullptr);
+    EXPECT_TRUE(shots->scriptScreenshot(file, why)) << why;
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
@@ -203,16 +209,21 @@ TEST_P(WindowScene, CamerasDrawInDepthOrderAndRenderPoseMovesBodies) {
     inset.backgroundColor = {1, 1, 0, 1};
     inset.rect = {0.5f, 0, 0.5f, 1};
     camera->depth = 0;
-    // Physics would interpolate; here the hook simply draws the lit box 1.5 units higher.
-    GameObject* litBox = find("LitBox");
-    RenderHooks::renderPose = [litBox](const GameObject& go, glm::vec3& p, glm::quat& q) {
-        if (&go != litBox) return false;
-        p = go.transform().position() + glm::vec3(0, 1.5f, 0);
-        q = go.transform().rotation();
-        return true;
+    // Physics would interpolate; here a pose source of the test's own draws the lit box 1.5
+    // units higher.
+    struct Lift : Subsystem, RenderPoseSource {
+        const GameObject* box = nullptr;
+        bool renderPose(const GameObject& go, glm::vec3& p, glm::quat& q) const override {
+            if (&go != box) return false;
+            p = go.transform().position() + glm::vec3(0, 1.5f, 0);
+            q = go.transform().rotation();
+            return true;
+        }
     };
+    auto lift = std::make_unique<Lift>();
+    lift->box = find("LitBox");
+    engine->addSubsystem(std::move(lift));
     engine->run(2);
-    RenderHooks::renderPose = nullptr;
     glm::ivec2 size;
     auto px = renderer->readPixels(size);
     ASSERT_EQ(size, glm::ivec2(320, 240));
@@ -299,7 +310,7 @@ TEST(HeadlessRenderer, DrawsNothingAndSaysSo) {
     EXPECT_FALSE(r->screenshot("/tmp/never.png", why));
     EXPECT_NE(why.find("headless"), std::string::npos);
     Log::clear();
-    EXPECT_TRUE(ScenarioHooks::screenshot("/tmp/never.png", why));
+    EXPECT_TRUE(r->scriptScreenshot("/tmp/never.png", why));
     EXPECT_TRUE(Log::contains("nothing was drawn"));
 }
 

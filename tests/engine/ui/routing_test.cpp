@@ -88,10 +88,16 @@ TEST_F(RoutingTest, ReleaseOutsideTheWidgetIsNoClick) {
 
 // A full-screen ad over the UI: presses under it never click, not even when it goes away
 // between the press and the release; scripted clicks are refused while it is up.
-TEST_F(RoutingTest, NothingReachesWidgetsWhileSomethingCoversThePointer) {
-    const auto saved = EventSystem::pointerBlocked;
+// Stands for a full-screen ad: takes every pointer while it covers the screen.
+struct ScreenTaker : Subsystem, PointerBlocker {
     bool covered = true;
-    EventSystem::pointerBlocked = [&] { return covered; };
+    bool pointerBlocked() const override { return covered; }
+};
+
+TEST_F(RoutingTest, NothingReachesWidgetsWhileSomethingCoversThePointer) {
+    auto taker = std::make_unique<ScreenTaker>();
+    bool& covered = taker->covered;
+    engine.addSubsystem(std::move(taker));
     tap(px({10, 0}));
     EXPECT_EQ(clicked, "");
 
@@ -112,7 +118,6 @@ TEST_F(RoutingTest, NothingReachesWidgetsWhileSomethingCoversThePointer) {
     covered = false;
     tap(px({10, 0}), 2);
     EXPECT_EQ(clicked, "Above");
-    EventSystem::pointerBlocked = saved;
 }
 
 TEST_F(RoutingTest, MouseActsAsFingerZeroWithoutATouchScreen) {
@@ -152,23 +157,24 @@ TEST_F(RoutingTest, TwoFingersPressTwoWidgetsAtOnce) {
 
 TEST_F(RoutingTest, ScriptClickChecksInteractableAndCovering) {
     std::string why;
-    ASSERT_TRUE(ScenarioHooks::click);
-    EXPECT_FALSE(ScenarioHooks::click(*below, why));
+    ScenarioWidgets* widgets = engine.subsystem<ScenarioWidgets>();
+    ASSERT_NE(widgets, nullptr);
+    EXPECT_FALSE(widgets->click(*below, why));
     EXPECT_NE(why.find("covered by \"Canvas/Above\""), std::string::npos) << why;
-    EXPECT_TRUE(ScenarioHooks::click(*above, why)) << why;
+    EXPECT_TRUE(widgets->click(*above, why)) << why;
     EXPECT_EQ(clicked, "Above");
 
     above->getComponent<Button>()->interactable = false;
-    EXPECT_FALSE(ScenarioHooks::click(*above, why));
+    EXPECT_FALSE(widgets->click(*above, why));
     EXPECT_NE(why.find("not interactable"), std::string::npos) << why;
 
     GameObject& plain = box("Plain", {-400, 0}, {50, 50});
-    EXPECT_FALSE(ScenarioHooks::click(plain, why));
+    EXPECT_FALSE(widgets->click(plain, why));
     EXPECT_NE(why.find("expected a button"), std::string::npos) << why;
 
     events->setActive(false);
     above->getComponent<Button>()->interactable = true;
-    EXPECT_FALSE(ScenarioHooks::click(*above, why));
+    EXPECT_FALSE(widgets->click(*above, why));
     EXPECT_NE(why.find("EventSystem"), std::string::npos) << why;
 }
 
@@ -177,11 +183,12 @@ TEST_F(RoutingTest, TextOfReadsTheLabelOnTheObjectOrItsChildren) {
     label.addComponent<RectTransform>().stretch();
     label.addComponent<Text>().setText("Play");
     label.tag = "CurrencyIndicator";
-    ASSERT_TRUE(ScenarioHooks::textOf);
-    EXPECT_EQ(ScenarioHooks::textOf(*above).value_or("?"), "Play");
+    ScenarioWidgets* widgets = engine.subsystem<ScenarioWidgets>();
+    ASSERT_NE(widgets, nullptr);
+    EXPECT_EQ(widgets->textOf(*above).value_or("?"), "Play");
     findWithTag("CurrencyIndicator")->getComponent<Text>()->setText("1500");
-    EXPECT_EQ(ScenarioHooks::textOf(label).value_or("?"), "1500");
-    EXPECT_FALSE(ScenarioHooks::textOf(*below).has_value());
+    EXPECT_EQ(widgets->textOf(label).value_or("?"), "1500");
+    EXPECT_FALSE(widgets->textOf(*below).has_value());
 }
 
 TEST_F(RoutingTest, KeyboardMovesBetweenButtonsAndPresses) {

@@ -21,16 +21,20 @@ ScreenCover banner(glm::ivec2 d, const char* where) {
     return {w, {x, y}, glm::vec2(x, y) + size};
 }
 
+// Stands for the ad networks: lists the covers a test puts up.
+struct CoverList : Subsystem, ScreenCoverSource {
+    std::vector<ScreenCover> covers;
+    std::vector<ScreenCover> screenCovers(glm::ivec2) const override { return covers; }
+};
+
 class SafeAreaTest : public UiFixture {
 public:
-    std::vector<ScreenCover> covers;
+    CoverList* list = nullptr; // belongs to the engine
     void SetUp() override {
         UiFixture::SetUp();
-        ScreenCovers::provider = [this](glm::ivec2) { return covers; };
-    }
-    void TearDown() override {
-        ScreenCovers::provider = nullptr;
-        UiFixture::TearDown();
+        auto owned = std::make_unique<CoverList>();
+        list = owned.get();
+        engine.addSubsystem(std::move(owned));
     }
     const UiNode* nodeOf(const std::vector<UiNode>& nodes, const GameObject& go) {
         for (const auto& n : nodes)
@@ -74,7 +78,7 @@ TEST_F(SafeAreaTest, PanelsMoveIntoTheSafeAreaAndScaleDownToFit) {
     GameObject& top = createObject("TopBar", &canvas->transform());
     top.addComponent<RectTransform>().at({0.5f, 1.0f}, {0, -40}, {1280, 80});
     GameObject& card = box("Card", {0, 0}, {600, 720});
-    covers = {banner({1280, 720}, "top")};
+    list->covers = {banner({1280, 720}, "top")};
     const auto nodes = UiLayout::collect({1280, 720});
     const float s = 620.0f / 720.0f;
     ASSERT_NE(nodeOf(nodes, top), nullptr);
@@ -87,7 +91,7 @@ TEST_F(SafeAreaTest, PanelsMoveIntoTheSafeAreaAndScaleDownToFit) {
     EXPECT_NEAR(c->max.y, 620.0f, 1e-3);
     EXPECT_NEAR(c->center().x, 640.0f, 1e-3);
     EXPECT_NEAR(c->scale, s, 1e-4);
-    EXPECT_TRUE(coveredWidgets(nodes, covers).empty());
+    EXPECT_TRUE(coveredWidgets(nodes, list->covers).empty());
 }
 
 TEST_F(SafeAreaTest, CoveredWidgetsAreTheInteractableOnesUnderABanner) {
@@ -116,7 +120,7 @@ TEST_F(SafeAreaTest, TheWatchListsWidgetsAtRestUnderABannerForTheReport) {
     ASSERT_NE(watch, nullptr);
     frame();
     EXPECT_TRUE(watch->bannerOverlaps().empty()); // no banner, nothing to meet
-    covers = {banner({1280, 720}, "bottom")};
+    list->covers = {banner({1280, 720}, "bottom")};
     frame();
     EXPECT_TRUE(watch->bannerOverlaps().empty()); // seen once: it may be sliding past
     frame();
@@ -171,7 +175,7 @@ TEST_F(SafeAreaTest, ATapOnABannerNeverReachesTheWidgetUnderIt) {
     b.addComponent<Image>();
     int clicks = 0;
     b.addComponent<Button>().onClick.addListener([&] { ++clicks; });
-    covers = {banner({1280, 720}, "bottom")};
+    list->covers = {banner({1280, 720}, "bottom")};
     UiNode n;
     ASSERT_TRUE(UiLayout::nodeOf(b, n));
     tap(n.center());
@@ -179,7 +183,7 @@ TEST_F(SafeAreaTest, ATapOnABannerNeverReachesTheWidgetUnderIt) {
     std::string why;
     EXPECT_FALSE(EventSystem::click(b, why));
     EXPECT_NE(why.find("under the bottom"), std::string::npos) << why;
-    covers.clear();
+    list->covers.clear();
     ASSERT_TRUE(UiLayout::nodeOf(b, n));
     tap(n.center());
     EXPECT_EQ(clicks, 1);

@@ -69,7 +69,7 @@ TEST_F(BikeTest, RideStatsIgnoreFlagsLeftOverFromAnEarlierRide) {
     EXPECT_FALSE(RideStats::current().crashed);
     ridelab::Lab lab(*engine, {30, 1});
     lab.setAxes(1.0f, 0.0f);
-    lab.run(1.0); // the bike's start clears the flags
+    lab.run(1.0); // a new ride starts with clear flags
     EXPECT_FALSE(RideStats::current().finishSeen);
     EXPECT_FALSE(RideStats::current().crashed);
     EXPECT_GT(RideStats::current().bikeX, 1.0f);

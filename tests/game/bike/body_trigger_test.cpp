@@ -34,23 +34,26 @@ struct TriggerTest : BikeTest {
     }
 };
 
-TEST_F(TriggerTest, HarmlessTagsAreNoCrashAndEverythingElseIs) {
-    struct Case {
-        const char* tag;
-        bool crash;
-    };
-    const Case cases[] = {{"Checkpoint", false}, {"Coin", false},    {"tata", false}, {"Player", false},
-                          {"Ground", true},      {"Untagged", true}, {"Wall", true}};
+struct TagCase {
+    const char* tag;
+    bool crash;
+};
+
+struct TagTest : TriggerTest, ::testing::WithParamInterface<TagCase> {};
+
+TEST_P(TagTest, HarmlessTagsAreNoCrashAndEverythingElseIs) {
     ASSERT_TRUE(trigger);
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.tag);
-        Motorcycle_Controller::crash = false;
-        trigger->gameObject().setActive(true);
-        trigger->onTriggerEnter(thing(k.tag));
-        EXPECT_EQ(Motorcycle_Controller::crash, k.crash);
-        EXPECT_EQ(trigger->gameObject().activeSelf(), !k.crash);
-    }
+    trigger->onTriggerEnter(thing(GetParam().tag));
+    EXPECT_EQ(Motorcycle_Controller::crash, GetParam().crash);
+    EXPECT_EQ(trigger->gameObject().activeSelf(), !GetParam().crash);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tags, TagTest,
+                         ::testing::Values(TagCase{"Checkpoint", false}, TagCase{"Coin", false},
+                                           TagCase{"tata", false}, TagCase{"Player", false},
+                                           TagCase{"Ground", true}, TagCase{"Untagged", true},
+                                           TagCase{"Wall", true}),
+                         [](const auto& p) { return std::string(p.param.tag); });
 
 TEST_F(TriggerTest, AGroundContactIsCarriedOutByTheControllerInItsNextFrame) {
     trigger->onTriggerEnter(thing("Ground"));
@@ -60,7 +63,7 @@ TEST_F(TriggerTest, AGroundContactIsCarriedOutByTheControllerInItsNextFrame) {
     EXPECT_FALSE(lab.bike().hips);
 }
 
-TEST_F(TriggerTest, FinishStopsTheBikeAndAFinishAfterACrashDoesNothing) {
+TEST_F(TriggerTest, FinishStopsTheBikeAndLeavesTheTriggerArmed) {
     lab.setAxes(1.0f, 0.0f);
     lab.run(1.0);
     trigger->onTriggerEnter(thing("Finish"));
@@ -77,9 +80,14 @@ TEST_F(TriggerTest, FinishStopsTheBikeAndAFinishAfterACrashDoesNothing) {
     // The finish leaves the trigger active: an obstacle still crashes.
     trigger->onTriggerEnter(thing("Ground"));
     EXPECT_TRUE(Motorcycle_Controller::crash);
-    BodyTrigger::finish = false;
+}
+
+TEST_F(TriggerTest, AFinishAfterACrashDoesNothing) {
+    trigger->onTriggerEnter(thing("Ground"));
+    ASSERT_TRUE(Motorcycle_Controller::crash);
     trigger->onTriggerEnter(thing("Finish"));
     EXPECT_FALSE(BodyTrigger::finish);
+    EXPECT_TRUE(Motorcycle_Controller::crash);
 }
 
 TEST_F(TriggerTest, AnOpponentIsStoppedAndThePlayerRidesOn) {

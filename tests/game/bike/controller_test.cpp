@@ -169,7 +169,6 @@ TEST_F(RigTest, ControllerHasItsOwnClassWideValuesAndNewestInstance) {
     EXPECT_EQ(Motorcycle_Controller2::Instance.get(), &c2);
     Motorcycle_Controller::crash = true;
     EXPECT_FALSE(Motorcycle_Controller2::crash);
-    Motorcycle_Controller::crash = false;
 }
 
 // The real bike on the ride lab's flat ground.
@@ -298,7 +297,6 @@ TEST_F(RideTest, CrashReleasesTheRiderAndFreesTheBikeUnlessSideView) {
             EXPECT_EQ(rb->constraints(), is2D ? planar : 0u);
         EXPECT_EQ(lab.bike().frontWheel->constraints() == 0u, !is2D);
         lab.run(1.0); // the loose rider and bike stay in one piece as far as the engine goes
-        Motorcycle_Controller::crash = Motorcycle_Controller::crashed = false;
     }
 }
 

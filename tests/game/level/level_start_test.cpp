@@ -84,38 +84,42 @@ TEST_F(LevelStart, AMissingBikeOrLevelStopsTheStartWithAMessage) {
 
 // Air time grows only while the controller flies free: in the air, off the ground, not
 // jumping and not on one wheel.
-TEST_F(LevelStart, AirTimeGrowsOnlyInFreeFlight) {
-    const struct {
-        bool inAir, onGround, jump, oneWheeling, grows;
-    } cases[] = {
-        {true, false, false, false, true},  // flying
-        {false, true, false, false, false}, // riding on the ground
-        {false, false, false, false, false},
-        {true, false, true, false, false}, // after a jump, until the next landing
-        {true, true, false, false, false}, // landed: the probe still reports air
-        {true, false, false, true, false}, // on one wheel
-    };
+struct AirCase {
+    const char* what;
+    bool inAir, onGround, jump, oneWheeling, grows;
+};
+
+class AirTime : public LevelFixture, public ::testing::WithParamInterface<AirCase> {};
+
+TEST_P(AirTime, GrowsOnlyInFreeFlight) {
+    const AirCase& c = GetParam();
     start(0, 2);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.inAir << c.onGround << c.jump << c.oneWheeling);
-        Motorcycle_Controller* b = bike();
-        ASSERT_NE(b, nullptr);
-        GameManager2::inAirTime = 0.0f;
-        for (int i = 0; i < 15; ++i) {
-            b->inAir = c.inAir;
-            b->onGround = c.onGround;
-            b->jump = c.jump;
-            b->oneWheeling = c.oneWheeling;
-            frame();
-        }
-        if (c.grows) {
-            EXPECT_NEAR(GameManager2::inAirTime, 1.5f, 1e-3f);
-            EXPECT_EQ(text(gm().inAirTimeIndicator), "02");
-        } else {
-            EXPECT_FLOAT_EQ(GameManager2::inAirTime, 0.0f);
-        }
+    Motorcycle_Controller* b = bike();
+    ASSERT_NE(b, nullptr);
+    for (int i = 0; i < 15; ++i) {
+        b->inAir = c.inAir;
+        b->onGround = c.onGround;
+        b->jump = c.jump;
+        b->oneWheeling = c.oneWheeling;
+        frame();
+    }
+    if (c.grows) {
+        EXPECT_NEAR(GameManager2::inAirTime, 1.5f, 1e-3f);
+        EXPECT_EQ(text(gm().inAirTimeIndicator), "02");
+    } else {
+        EXPECT_FLOAT_EQ(GameManager2::inAirTime, 0.0f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Flight, AirTime,
+    ::testing::Values(AirCase{"Flying", true, false, false, false, true},
+                      AirCase{"OnTheGround", false, true, false, false, false},
+                      AirCase{"NeitherAirNorGround", false, false, false, false, false},
+                      AirCase{"AfterAJumpUntilTheNextLanding", true, false, true, false, false},
+                      AirCase{"LandedWhileTheProbeStillReportsAir", true, true, false, false, false},
+                      AirCase{"OnOneWheel", true, false, false, true, false}),
+    [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(LevelStart, CoinsAndFlipsCountOnTheDisplay) {
     start(0, 2);
@@ -250,11 +254,6 @@ protected:
         for (auto& b : gm().Bikes)
             if (b && b->name == platform::PrefStore::getString(SaveKeys::PlayerCar)) Checkpoint::moto = b;
         return point;
-    }
-    void TearDown() override {
-        Checkpoint::lastPoint = nullptr;
-        Checkpoint::moto = nullptr;
-        LevelFixture::TearDown();
     }
 };
 

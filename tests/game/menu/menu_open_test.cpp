@@ -30,33 +30,42 @@ TEST_F(MenuFixture, FreshSaveOpensOnTheWelcomeRewardAndClaimingPaysAndOpensAllMo
               "");
 }
 
-TEST_F(MenuFixture, LevelFlagsPickTheOpeningPanelOnceAndTheWelcomeRewardComesFirst) {
-    struct Case {
-        bool next, bikeChanger, rewarded;
-        const char* opens;
-        bool nextAfter, bikeChangerAfter;
-    } cases[] = {
-        {true, false, true, "ModePanel", false, false},     {false, true, true, "GaragePanel", false, false},
-        {true, true, true, "ModePanel", false, true},       {false, false, true, "MainPanel", false, false},
-        {true, false, false, "1stTimeReward", true, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.opens);
-        PrefStore::setInt("1stReward", c.rewarded ? 1 : 0);
-        UIManager::isNext = c.next;
-        UIManager::isBikeChanger = c.bikeChanger;
-        openMenu();
-        runFor(1.0);
-        for (const char* panel : {"1stTimeReward", "MainPanel", "GaragePanel", "ModePanel"}) {
-            engine::GameObject* go = engine::findByPath(panel);
-            ASSERT_NE(go, nullptr);
-            EXPECT_EQ(go->activeSelf(), std::string(panel) == c.opens) << panel;
-        }
-        EXPECT_EQ(UIManager::isNext, c.nextAfter);
-        EXPECT_EQ(UIManager::isBikeChanger, c.bikeChangerAfter);
-        UIManager::isNext = UIManager::isBikeChanger = false;
+struct OpeningCase {
+    const char* what;
+    bool next, bikeChanger, rewarded;
+    const char* opens;
+    bool nextAfter, bikeChangerAfter;
+};
+
+class OpeningPanel : public MenuFixture, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(OpeningPanel, LevelFlagsPickTheOpeningPanelOnceAndTheWelcomeRewardComesFirst) {
+    const OpeningCase& c = GetParam();
+    PrefStore::setInt("1stReward", c.rewarded ? 1 : 0);
+    UIManager::isNext = c.next;
+    UIManager::isBikeChanger = c.bikeChanger;
+    openMenu();
+    runFor(1.0);
+    for (const char* panel : {"1stTimeReward", "MainPanel", "GaragePanel", "ModePanel"}) {
+        engine::GameObject* go = engine::findByPath(panel);
+        ASSERT_NE(go, nullptr);
+        EXPECT_EQ(go->activeSelf(), std::string(panel) == c.opens) << panel;
     }
-    // The flag was used up: the next start opens the main panel.
+    EXPECT_EQ(UIManager::isNext, c.nextAfter);
+    EXPECT_EQ(UIManager::isBikeChanger, c.bikeChangerAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, OpeningPanel,
+    ::testing::Values(OpeningCase{"ModeFlag", true, false, true, "ModePanel", false, false},
+                      OpeningCase{"GarageFlag", false, true, true, "GaragePanel", false, false},
+                      OpeningCase{"BothFlagsModeFirst", true, true, true, "ModePanel", false, true},
+                      OpeningCase{"NoFlag", false, false, true, "MainPanel", false, false},
+                      OpeningCase{"WelcomeRewardFirst", true, false, false, "1stTimeReward", true, false}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+TEST_F(MenuFixture, TheModeFlagIsUsedUpByOneStart) {
+    // The first start uses the flag up: the next one opens the main panel.
     PrefStore::setInt("1stReward", 1);
     UIManager::isNext = true;
     openMenu();

@@ -149,7 +149,7 @@ TEST_F(CurrencyManagerTest, ASecondWalletRemovesItselfAndTheFirstSurvivesSceneLo
 TEST_F(CurrencyManagerTest, InstanceAdoptsAWalletFoundInTheScene) {
     loadScene(kMenuScene, true);
     CurrencyManager* w = engine::findObjectOfType<CurrencyManager>();
-    CurrencyManager::_instance = nullptr;
+    run::resetRun(); // a fresh run, with a wallet already in the scene
     EXPECT_EQ(CurrencyManager::Instance(), w);
     engine_.reset();
     auto backend = std::make_unique<engine::HeadlessBackend>();
@@ -187,10 +187,13 @@ TEST_F(CurrencyManagerTest, OutOfCurrencyLogsAndAsksTheMenuForItsPanel) {
     wallet().OutOfCurrency(); // no menu yet: the log line only
     EXPECT_TRUE(engine::Log::contains("OutOfCurrencyWallet"));
 
-    int panelShown = 0;
-    CurrencyManager::showOutOfCurrencyPanel = [&] { ++panelShown; };
+    struct Menu : engine::Cloneable<Menu>, OutOfCurrencyPanel {
+        int shown = 0;
+        void showOutOfCurrencyPanel() override { ++shown; }
+    };
+    Menu& menu = engine::createObject("Menu").addComponent<Menu>();
     wallet().OutOfCurrency();
-    EXPECT_EQ(panelShown, 1);
+    EXPECT_EQ(menu.shown, 1);
 }
 
 TEST_F(CurrencyManagerTest, HugeBalancesStayInRange) {

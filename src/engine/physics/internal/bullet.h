@@ -1,6 +1,9 @@
 #pragma once
 // Private to the physics module: the Bullet side of our components. Nothing outside
 // src/engine/physics includes this.
+#ifndef FLIP_ENGINE_INTERNALS
+#error "an engine-internal header: outside the engine, use the public headers beside this folder"
+#endif
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_world.h"

@@ -1,5 +1,8 @@
 #pragma once
 // Sources of the renderer's own programs (without the version line; see shader.h).
+#ifndef FLIP_ENGINE_INTERNALS
+#error "an engine-internal header: outside the engine, use the public headers beside this folder"
+#endif
 namespace engine::shaders {
 
 extern const char* litVertex;

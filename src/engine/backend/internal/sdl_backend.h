@@ -1,9 +1,12 @@
 #pragma once
 // The window backend: an SDL2 window with an OpenGL 3.3 core (or ES 3.0) context, vsync,
-// F11 fullscreen, resizing, and keyboard and mouse fed into Input. Other layers (game
-// controllers, touch) hear every SDL event through eventListeners.
+// F11 fullscreen, resizing, and keyboard and mouse fed into Input. Listeners of the backend
+// (game controllers, touch) hear every SDL event.
+#ifndef FLIP_ENGINE_INTERNALS
+#error "an engine-internal header: outside the engine, use the public headers beside this folder"
+#endif
 #include "engine/backend/backend.h"
-#include "engine/render/shader.h"
+#include "engine/render/internal/shader.h"
 
 #include <SDL.h>
 
@@ -25,9 +28,6 @@ struct WindowOptions {
 
 class SdlBackend : public Backend {
 public:
-    // Every event the pump reads, before the backend handles it itself.
-    static inline std::vector<std::function<void(const SDL_Event&)>> eventListeners;
-
     // Null with a one-line reason when no window or context can be made.
     static std::unique_ptr<SdlBackend> create(const WindowOptions& options, std::string& error);
     ~SdlBackend() override;
@@ -46,6 +46,11 @@ public:
     // The game's own window (not a test's) keeps its size and fullscreen in the settings file.
     void rememberSettings();
     bool fullscreen() const { return fullscreen_; }
+    // Hears every event the pump reads, before the backend handles it itself. The input
+    // layer's listener (controllers, touch, sensors) is the first.
+    void addEventListener(std::function<void(const SDL_Event&)> listener) {
+        listeners_.push_back(std::move(listener));
+    }
     SDL_Window* window() const { return window_; }
 
 private:
@@ -59,6 +64,7 @@ private:
     glm::ivec2 startSize_{0, 0};
     Uint64 last_ = 0;
     double fixedFrameSeconds_ = 0.0;
+    std::vector<std::function<void(const SDL_Event&)>> listeners_;
     double refreshSeconds_ = 0.0; // vsync's interval; 0 with a fixed frame time or no vsync
 };
 

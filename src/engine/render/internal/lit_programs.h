@@ -2,6 +2,9 @@
 // The lit shader built once per feature set (pattern, shadow filter, fog, lighting) the
 // scene draws with, with its uniform locations looked up once. Programs are built on first
 // use and kept until the GL context goes.
+#ifndef FLIP_ENGINE_INTERNALS
+#error "an engine-internal header: outside the engine, use the public headers beside this folder"
+#endif
 #include <epoxy/gl.h>
 
 #include <string>

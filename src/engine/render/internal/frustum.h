@@ -1,5 +1,8 @@
 #pragma once
 // The six planes of a view-projection matrix, to skip what lies wholly outside it.
+#ifndef FLIP_ENGINE_INTERNALS
+#error "an engine-internal header: outside the engine, use the public headers beside this folder"
+#endif
 #include <glm/glm.hpp>
 
 #include <array>

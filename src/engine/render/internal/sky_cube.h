@@ -1,6 +1,9 @@
 #pragma once
 // The sky's gradient and clouds baked into a cube map: built when the sky material's colours
 // or cover change (or the size the quality level asks for), then looked up every frame.
+#ifndef FLIP_ENGINE_INTERNALS
+#error "an engine-internal header: outside the engine, use the public headers beside this folder"
+#endif
 #include <epoxy/gl.h>
 
 #include <array>

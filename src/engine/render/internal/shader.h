@@ -2,6 +2,9 @@
 // Shader programs from one source for desktop GL 3.3 core and GL ES 3.0: only the version
 // line and the precision statements differ, and compileProgram() adds them. Sources start
 // right after where "#version" would be.
+#ifndef FLIP_ENGINE_INTERNALS
+#error "an engine-internal header: outside the engine, use the public headers beside this folder"
+#endif
 #include <epoxy/gl.h>
 
 #include <string>

@@ -3,10 +3,15 @@
 // every active camera in depth order: shadows from the first light, opaque geometry front
 // to back, the sky, transparent geometry back to front, particles; then the overlay passes,
 // then the result goes on screen. Headless engines get a renderer that draws nothing.
+#ifndef FLIP_ENGINE_INTERNALS
+#error "an engine-internal header: outside the engine, use the public headers beside this folder"
+#endif
 #include "engine/core/engine.h"
 #include "engine/render/frame_stats.h"
-#include "engine/render/lit_programs.h"
-#include "engine/render/sky_cube.h"
+#include "engine/render/internal/lit_programs.h"
+#include "engine/render/internal/sky_cube.h"
+#include "engine/render/render_hooks.h"
+#include "engine/script/scenario.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -25,7 +30,7 @@ class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 
-class Renderer : public Subsystem {
+class Renderer : public Subsystem, public ScenarioScreenshots {
 public:
     explicit Renderer(Engine& engine);
     ~Renderer() override;
@@ -41,6 +46,8 @@ public:
 
     // Writes the last drawn frame (with overlays) as PNG.
     bool screenshot(const std::string& file, std::string& why);
+    // The scenario command: a headless run writes no file and that is no failure.
+    bool scriptScreenshot(const std::string& file, std::string& why) override;
     // RGBA rows bottom-up of the last drawn frame; empty when nothing was drawn.
     std::vector<std::uint8_t> readPixels(glm::ivec2& size);
     // Whether the last frame is kept for readPixels and screenshot (the default). Without,
@@ -122,6 +129,7 @@ private:
     std::vector<MeshRenderer*> renderers_;
     std::vector<ParticleSystem*> particles_;
     Light* light_ = nullptr;
+    std::vector<RenderPoseSource*> poseSources_;
     glm::mat4 lightViewProj_{1.0f};
     int shadowTaps_ = 0; // of receivers this frame: 0 no shadows, 1 hard, 4 or 9 soft
     LitPrograms lit_;

@@ -4,6 +4,9 @@
 // accelerometer and the window's orientation. The window backend calls handleInputEvent()
 // for every event it polls; initInputDevices() opens controllers and sensors (it also runs
 // on the first event, so calling it is optional).
+#ifndef FLIP_ENGINE_INTERNALS
+#error "an engine-internal header: outside the engine, use the public headers beside this folder"
+#endif
 #include <SDL2/SDL_events.h>
 #include <string>
 
