@@ -18,6 +18,7 @@
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_keys.h"
 #include "game/run_state.h"
+#include "game/scenes/build_list.h"
 #include "game/ui/panel_anim.h"
 #include "platform/analytics.h"
 #include "platform/pref_store.h"
@@ -42,7 +43,7 @@ public:
 
 class LevelFixture : public ::testing::Test {
 protected:
-    static constexpr int kLevelScene = 2;
+    static constexpr int kLevelScene = scenes::kLevel;
     static constexpr int kLevelsPerMode = 10;
 
     void SetUp() override {

@@ -12,6 +12,7 @@
 #include "game/progress/bike_status.h"
 #include "game/progress/currency_manager.h"
 #include "game/run_state.h"
+#include "game/scenes/build_list.h"
 #include "platform/pref_store.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@
 
 class MenuFixture : public ::testing::Test {
 protected:
-    static constexpr int kMenuScene = 1;
+    static constexpr int kMenuScene = scenes::kMainMenu;
 
     void SetUp() override {
         platform::PrefStore::openInMemory();

@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/progress/currency_manager.h"
 #include "game/run_state.h"
+#include "game/scenes/build_list.h"
 #include "platform/pref_store.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@
 
 class ProgressFixture : public ::testing::Test {
 protected:
-    static constexpr int kMenuScene = 1;
-    static constexpr int kLevelScene = 2;
+    static constexpr int kMenuScene = scenes::kMainMenu;
+    static constexpr int kLevelScene = scenes::kLevel;
 
     void SetUp() override {
         platform::PrefStore::openInMemory();
