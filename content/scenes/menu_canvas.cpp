@@ -11,6 +11,7 @@
 #include "content/scenes/mode_picture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_bank.h"
+#include "engine/core/user_settings.h"
 #include "engine/render/quality.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
@@ -31,6 +32,7 @@
 #include "game/menu/unlock_mode.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/economy_system.h"
+#include "game/replay/ghost_source.h"
 #include "game/scenes/animation_controller.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/loading_bar_animation.h"
@@ -695,26 +697,38 @@ Slider& settingRow(Transform& card, const std::string& name, const std::string& 
     return bar(name, card, {0.5f, 1}, {90, y}, {300, 22}, colours::orange, true);
 }
 
+// A caption on the left and a dropdown of choices on the right, one settings row.
+Dropdown& dropdownRow(Transform& card, const std::string& name, const std::string& caption, float y,
+                      std::vector<std::string> options, int value) {
+    auto& l = labelAt(name + "Label", card, {0.5f, 1}, {-150, y}, {200, 40}, caption, 26, true);
+    l.alignment = Text::HAlign::Left;
+    GameObject& dd = element(name, card, {0.5f, 1}, {90, y}, {300, 54});
+    box(dd, {0.22f, 0.26f, 0.36f, 1}, 12);
+    GameObject& cap = createObject("Caption", &dd.transform());
+    cap.addComponent<RectTransform>().stretch(14);
+    label(cap, "", 24, true).alignment = Text::HAlign::Left;
+    auto& drop = dd.addComponent<Dropdown>();
+    drop.options = std::move(options);
+    drop.captionText = cap.getComponent<Text>();
+    drop.setValueWithoutNotify(value);
+    return drop;
+}
+
 void smallPanels(Menu& m) {
     Ref<UIManager> ui = m.ui;
     Ref<UIAnimator> anim = m.anim;
     // Settings: music, effects, quality.
     {
-        Panel p = modal("SettingsPanel", *m.canvas, {640, 480}, "Settings");
+        Panel p = modal("SettingsPanel", *m.canvas, {640, 560}, "Settings");
         m.anim->setingsPanel = p.anim;
         m.sound->soundVolume = &settingRow(*p.card, "MusicVolume", "Music", -130);
         m.sound->fxVolume = &settingRow(*p.card, "EffectsVolume", "Effects", -210);
-        auto& ql = labelAt("QualityLabel", *p.card, {0.5f, 1}, {-150, -290}, {200, 40}, "Graphics", 26, true);
-        ql.alignment = Text::HAlign::Left;
-        GameObject& dd = element("Quality", *p.card, {0.5f, 1}, {90, -290}, {300, 54});
-        box(dd, {0.22f, 0.26f, 0.36f, 1}, 12);
-        GameObject& cap = createObject("Caption", &dd.transform());
-        cap.addComponent<RectTransform>().stretch(14);
-        label(cap, "", 24, true).alignment = Text::HAlign::Left;
-        auto& drop = dd.addComponent<Dropdown>();
-        drop.options = QualitySettings::names();
-        drop.captionText = cap.getComponent<Text>();
-        drop.setValueWithoutNotify(QualitySettings::getQualityLevel());
+        auto& drop = dropdownRow(*p.card, "Quality", "Graphics", -290, QualitySettings::names(),
+                                 QualitySettings::getQualityLevel());
+        // The best ride of a level and bike rides beside the player unless this is off.
+        auto& ghosts = dropdownRow(*p.card, "Ghosts", "Ghost rides", -370, {"On", "Off"},
+                                   UserSettings::getBool(ghost::kEnabledSetting, true) ? 0 : 1);
+        ghosts.onValueChanged.addListener([](int v) { UserSettings::set(ghost::kEnabledSetting, v == 0); });
         auto& settings = p.root->addComponent<Settings>();
         settings.qualitydropDown = &drop;
         Ref<Settings> s = &settings;
@@ -733,7 +747,7 @@ void smallPanels(Menu& m) {
                             if (swap) swap->Swap(*controls, settingsAnim);
                         })
                         .anim;
-        menuButton(m, "OpenControls", *p.card, {0.5f, 1}, {0, -380}, {320, 60}, "Controls", colours::blue,
+        menuButton(m, "OpenControls", *p.card, {0.5f, 1}, {0, -460}, {320, 60}, "Controls", colours::blue,
                    [swap, settingsAnim, controls] {
                        if (swap) swap->Swap(settingsAnim, *controls);
                    });

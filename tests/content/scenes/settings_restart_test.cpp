@@ -45,6 +45,35 @@ TEST_F(SettingsRestart, QualityChosenInTheMenuIsInForceAtTheNextStart) {
     EXPECT_NE(text.find("\"quality\": 1"), std::string::npos) << text;
 }
 
+TEST_F(SettingsRestart, GhostRidesTurnedOffInTheMenuStayOffAndTheStoredBestRideNoLongerRaces) {
+    const fs::path reportFile = dir_ / "report.json";
+    const auto ride = [&] {
+        fs::remove(reportFile);
+        GameRun run =
+            test::runBinary("--headless --level 0:3 --bike Moto2 --autopilot --seconds 34 --save-dir '" +
+                            dir_.string() + "' --report '" + reportFile.string() + "'");
+        std::ifstream in(reportFile);
+        run.report = nlohmann::json::parse(in, nullptr, false);
+        return run;
+    };
+    // The first finish is stored as the best ride; the next ride races it by default.
+    const GameRun first = ride();
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_FALSE(first.report.contains("ghost")) << first.report.dump(2);
+    const GameRun raced = ride();
+    ASSERT_EQ(raced.code, 0) << raced.output;
+    ASSERT_TRUE(raced.report.contains("ghost")) << raced.report.dump(2);
+    EXPECT_GT(raced.report["ghost"]["frames"].get<int>(), 0) << raced.report["ghost"].dump();
+
+    const GameRun off = menu("settings_ghosts_off.script");
+    ASSERT_EQ(off.code, 0) << off.output;
+    const GameRun restored = menu("settings_ghosts_restored.script");
+    EXPECT_EQ(restored.code, 0) << restored.output;
+    const GameRun alone = ride();
+    ASSERT_EQ(alone.code, 0) << alone.output;
+    EXPECT_FALSE(alone.report.contains("ghost")) << alone.report.dump(2);
+}
+
 TEST_F(SettingsRestart, AKeyReboundInTheControlsScreenDrivesTheBikeNowAndAfterARestart) {
     const GameRun first = menu("controls_rebind_throttle.script");
     ASSERT_EQ(first.code, 0) << first.output;
