@@ -229,6 +229,8 @@ void completePanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator
         float menu, menuWidth, replay, replayWidth, next, nextWidth;
     };
     const Row row = watch ? Row{-245, 120, -105, 140, 245, 120} : Row{-190, 170, 0, 170, 190, 170};
+    // Four buttons leave no room for an icon beside each word.
+    const auto icon = [watch](Icon which) { return watch ? Icon::None : which; };
     if (watch) {
         Button& w = button("WatchReplay", c, {0.5f, 0.0f}, {75, 48}, {200, 54}, "WATCH REPLAY",
                            colours::orange, [] { watchreplay::watchLastRide(); });
@@ -240,19 +242,19 @@ void completePanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator
         [g] {
             if (g) g->MainLoader(false);
         },
-        Icon::Back);
+        icon(Icon::Back));
     button(
         "Replay", c, {0.5f, 0.0f}, {row.replay, 48}, {row.replayWidth, 54}, "REPLAY", colours::blue,
         [g] {
             if (g) g->Restart_Retry_Replay();
         },
-        Icon::Restart);
+        icon(Icon::Restart));
     button(
         "Next", c, {0.5f, 0.0f}, {row.next, 48}, {row.nextWidth, 54}, "NEXT", colours::green,
         [g] {
             if (g) g->MainLoader(true);
         },
-        Icon::Next);
+        icon(Icon::Next));
 }
 
 void failPanel(GameManager2& gm, Transform& canvas, UIAnimatorGame& animator, const Ref<GameManager2>& g) {
