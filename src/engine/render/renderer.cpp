@@ -350,14 +350,6 @@ void Renderer::render() {
         if (!sky_.update(*sky, QualitySettings::current().skySize, error) && !error.empty())
             Log::error("Renderer: the sky bake shader does not build: " + error);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-    glViewport(0, 0, scene_.size.x, scene_.size.y);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     shadowTaps_ = 0;
     const QualityLevel& q = QualitySettings::current();
     Camera* shadowCam = Camera::main();
@@ -366,6 +358,17 @@ void Renderer::render() {
         shadowTaps_ = light_->shadows == LightShadows::Soft && q.shadows >= 2 ? q.softShadowTaps : 1;
         shadowPass(*shadowCam, *light_);
     }
+
+    // Cleared after the shadow map, right before the cameras: a tiled rasteriser then folds
+    // this clear and the first camera's into the start of one pass over the image, instead of
+    // writing the cleared image out when the shadow target is bound and reading it back.
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glViewport(0, 0, scene_.size.x, scene_.size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : cameras_)
         drawCamera(*cam);
 
@@ -443,6 +446,7 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -639,7 +643,12 @@ void Renderer::drawSky(const glm::mat4& view, const glm::mat4& proj) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, sky_.texture());
     glUniform1i(gl::uniform(skyProg_, "uSky"), 0);
-    glUniform1f(gl::uniform(skyProg_, "uRotation"), sky->getFloat("_Rotation"));
+    // The sky's turn in degrees about the vertical, as the matrix that takes a view direction
+    // into the baked cube.
+    const float turn = glm::radians(sky->getFloat("_Rotation"));
+    const float c = std::cos(turn), s = std::sin(turn);
+    const glm::mat3 skyTurn(glm::vec3(c, 0.0f, s), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(-s, 0.0f, c));
+    glUniformMatrix3fv(gl::uniform(skyProg_, "uSkyTurn"), 1, GL_FALSE, glm::value_ptr(skyTurn));
     glUniform1f(gl::uniform(skyProg_, "uSunSize"), sky->getFloat("_SunSize"));
     const glm::vec3 sun =
         light_ ? -glm::normalize(light_->direction()) : glm::normalize(glm::vec3(0.3f, 0.6f, 0.5f));
