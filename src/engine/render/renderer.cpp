@@ -40,6 +40,9 @@ GLenum blendFactor(int f) {
     return f >= 0 && f <= 10 ? table[f] : GL_ONE;
 }
 
+// Triangles per chunk of a big mesh, as indices.
+constexpr std::size_t kChunkIndices = 3 * 512;
+
 bool inMask(int mask, int layer) {
     return layer < 0 || layer > 31 || ((mask >> layer) & 1) != 0;
 }
@@ -298,8 +301,48 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glBindVertexArray(0);
+        g.chunks.clear();
+        if (mesh->indices.size() >= 2 * kChunkIndices) {
+            for (std::size_t first = 0; first < mesh->indices.size(); first += kChunkIndices) {
+                const std::size_t end = std::min(first + kChunkIndices, mesh->indices.size());
+                MeshChunk c{static_cast<GLsizei>(first), static_cast<GLsizei>(end - first), glm::vec3(1e30f),
+                            glm::vec3(-1e30f)};
+                for (std::size_t i = first; i < end; ++i) {
+                    const glm::vec3& p = mesh->vertices[mesh->indices[i]].position;
+                    c.lo = glm::min(c.lo, p);
+                    c.hi = glm::max(c.hi, p);
+                }
+                g.chunks.push_back(c);
+            }
+        }
     }
     return &g;
+}
+
+void Renderer::drawMesh(const GpuMesh& g, const glm::mat4& model, const Frustum& view) {
+    glBindVertexArray(g.vao);
+    if (g.chunks.empty()) {
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        ++drawCallsThisFrame_;
+        return;
+    }
+    GLsizei first = 0, count = 0;
+    auto flush = [&] {
+        if (count == 0) return;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+        ++drawCallsThisFrame_;
+        count = 0;
+    };
+    for (const MeshChunk& c : g.chunks) {
+        if (!view.sees(model, c.lo, c.hi)) {
+            flush();
+            continue;
+        }
+        if (count == 0) first = c.first;
+        count += c.count;
+    }
+    flush();
 }
 
 glm::mat4 Renderer::drawMatrix(Transform& t) {
@@ -467,9 +510,7 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
         const glm::mat4 model = drawMatrix(mr->transform());
         if (!lightView.sees(model, g->lo, g->hi)) continue;
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-        ++drawCallsThisFrame_;
+        drawMesh(*g, model, lightView);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -603,6 +644,7 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
     glBindTexture(GL_TEXTURE_2D, shadowTaps_ > 0 ? shadowTex_ : 0);
     LitProgram* current = nullptr;
     unsigned currentKey = ~0u;
+    const Frustum visible(viewProj);
     for (const DrawItem& it : items) {
         const Material& m = it.renderer->material;
         const LitFeatures f = features(it);
@@ -625,9 +667,7 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
         glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
         glUniform1f(p.smoothness, m.smoothness);
         glUniform1i(p.premultiply, m.isKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-        ++drawCallsThisFrame_;
+        drawMesh(*g, it.model, visible);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
