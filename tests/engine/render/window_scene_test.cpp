@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 using namespace engine;
@@ -270,6 +272,53 @@ TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
     const float shift = 2.5f / std::tan(glm::radians(80.0f));
     const int shaded = ground({0, 0, 8 + shift}), open = ground({2.5f, 0, 8 + shift});
     EXPECT_LT(shaded * 2, open) << shaded << " vs " << open;
+}
+
+// Hard shadows (Medium) compare one texel, so their edge steps from shade to light; soft ones
+// (High) filter the comparison, so the edge passes through grey over about a texel.
+TEST_P(WindowScene, HardShadowEdgesStepAndSoftOnesFade) {
+    GameObject& cam = createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 1, 0});
+    camera = &cam.addComponent<Camera>();
+    GameObject& sun = createObject("Sun");
+    sun.transform().setEulerAngles({80, 0, 0});
+    auto& light = sun.addComponent<Light>();
+    light.shadows = LightShadows::Soft;
+    light.shadowStrength = 1.0f;
+    createPrimitive(PrimitiveType::Plane, "Ground", {0.6f, 0.6f, 0.6f, 1})
+        .transform()
+        .setLocalScale({4, 1, 4});
+    createPrimitive(PrimitiveType::Box, "Floating", {0.2f, 0.2f, 0.9f, 1})
+        .transform()
+        .setPosition({0, 1.2f, 3});
+    // Pixels across the shadow's right edge, on the ground below the box.
+    const float z = 3.0f + 1.2f / std::tan(glm::radians(80.0f));
+    const glm::vec3 edge = camera->worldToViewportPoint({0.5f, 0, z}, 320.0f / 240.0f);
+    const int row = static_cast<int>(edge.y * 240), mid = static_cast<int>(edge.x * 320);
+    struct Case {
+        int quality;
+        bool graded;
+    } cases[] = {{2, false}, {3, true}};
+    for (const Case& c : cases) {
+        QualitySettings::setQualityLevel(c.quality);
+        engine->run(2);
+        glm::ivec2 size;
+        auto px = renderer->readPixels(size);
+        ASSERT_EQ(size, glm::ivec2(320, 240));
+        std::vector<int> line;
+        for (int x = mid - 20; x <= mid + 20; ++x)
+            line.push_back(px[(static_cast<std::size_t>(row) * 320 + static_cast<std::size_t>(x)) * 4 + 1]);
+        const auto [lo, hi] = std::minmax_element(line.begin(), line.end());
+        ASSERT_GT(*hi - *lo, 60) << "no shadow edge at quality " << c.quality;
+        const auto between = std::count_if(line.begin(), line.end(), [&](int v) {
+            return v > *lo + (*hi - *lo) / 5 && v < *hi - (*hi - *lo) / 5;
+        });
+        if (c.graded)
+            EXPECT_GE(between, 2) << "quality " << c.quality;
+        else
+            EXPECT_LE(between, 0) << "quality " << c.quality;
+    }
 }
 
 // Presses F3 once, the way a player would, from inside the frame.
