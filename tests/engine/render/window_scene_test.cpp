@@ -321,6 +321,41 @@ TEST_P(WindowScene, HardShadowEdgesStepAndSoftOnesFade) {
     }
 }
 
+// Draws wholly nearer than a linear fog's start skip the fog; one long box reaching past its
+// end must still fade into the fog colour at its far part, while a near box stays clear.
+TEST_P(WindowScene, LinearFogReachesTheFarPartOfALongDraw) {
+    GameObject& cam = createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 1, 0});
+    camera = &cam.addComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    createObject("Sun").addComponent<Light>().shadows = LightShadows::None;
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = {0, 1, 0};
+    RenderSettings::fogStart = 30.0f;
+    RenderSettings::fogEnd = 40.0f;
+    GameObject& road = createPrimitive(PrimitiveType::Box, "Road", {1, 0, 0, 1}); // z 5 to 105
+    road.transform().setPosition({0, -0.5f, 55});
+    road.transform().setLocalScale({2, 1, 100});
+    GameObject& near = createPrimitive(PrimitiveType::Box, "Near", {1, 0, 0, 1});
+    near.transform().setPosition({-1.5f, 1, 6});
+    engine->run(2);
+    glm::ivec2 size;
+    auto px = renderer->readPixels(size);
+    auto pixel = [&](glm::vec3 world) {
+        const glm::vec3 v = camera->worldToViewportPoint(world, 320.0f / 240.0f);
+        const auto* p =
+            &px[(static_cast<std::size_t>(v.y * 240) * 320 + static_cast<std::size_t>(v.x * 320)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    const Rgb roadNear = pixel({0, 0, 8}), roadFar = pixel({0, 0, 80}), box = pixel({-1.5f, 1, 5.5f});
+    EXPECT_GT(roadNear.r, roadNear.g + 40) << roadNear.r << "," << roadNear.g;
+    EXPECT_GT(roadFar.g, roadFar.r + 100) << roadFar.r << "," << roadFar.g;
+    EXPECT_GT(box.r, box.g + 40) << box.r << "," << box.g;
+}
+
 // Presses F3 once, the way a player would, from inside the frame.
 class PressF3 : public Cloneable<PressF3> {
 public:
