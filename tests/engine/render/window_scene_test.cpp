@@ -98,6 +98,32 @@ protected:
         ps.endColor = {1, 1, 1, 1};
     }
 
+    // Camera at (0, 1, 0) looking along +z, a sun nearly straight down (slightly along +z)
+    // with full-strength shadows, a grey ground and a blue box floating at `boxAt`.
+    Light& buildShadowScene(glm::vec3 boxAt) {
+        GameObject& cam = createObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform().setPosition({0, 1, 0});
+        camera = &cam.addComponent<Camera>();
+        GameObject& sun = createObject("Sun");
+        sun.transform().setEulerAngles({80, 0, 0});
+        auto& light = sun.addComponent<Light>();
+        light.shadowStrength = 1.0f;
+        createPrimitive(PrimitiveType::Plane, "Ground", {0.6f, 0.6f, 0.6f, 1})
+            .transform()
+            .setLocalScale({4, 1, 4});
+        createPrimitive(PrimitiveType::Box, "Floating", {0.2f, 0.2f, 0.9f, 1}).transform().setPosition(boxAt);
+        return light;
+    }
+
+    // The colour of the last frame (readPixels rows, bottom-up) where `world` shows.
+    Rgb shown(const std::vector<std::uint8_t>& px, glm::vec3 world) {
+        const glm::vec3 v = camera->worldToViewportPoint(world, 320.0f / 240.0f);
+        const auto* p =
+            &px[(static_cast<std::size_t>(v.y * 240) * 320 + static_cast<std::size_t>(v.x * 320)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
     Rgb at(const std::vector<unsigned char>& png, int w, int h, glm::vec3 world) {
         const glm::vec3 v =
             camera->worldToViewportPoint(world, static_cast<float>(w) / static_cast<float>(h));
@@ -245,29 +271,15 @@ TEST_P(WindowScene, CamerasDrawInDepthOrderAndRenderPoseMovesBodies) {
 }
 
 TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
-    GameObject& cam = createObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().setPosition({0, 1, 0});
-    camera = &cam.addComponent<Camera>();
-    GameObject& sun = createObject("Sun");
-    sun.transform().setEulerAngles({80, 0, 0}); // nearly straight down, slightly along +z
-    auto& light = sun.addComponent<Light>();
-    light.shadowStrength = 1.0f;
-    createPrimitive(PrimitiveType::Plane, "Ground", {0.6f, 0.6f, 0.6f, 1})
-        .transform()
-        .setLocalScale({4, 1, 4});
-    GameObject& box = createPrimitive(PrimitiveType::Box, "Floating", {0.2f, 0.2f, 0.9f, 1});
-    box.transform().setPosition({0, 2.5f, 8});
+    buildShadowScene({0, 2.5f, 8});
     engine->run(2);
     std::string why;
     renderer->screenshot(std::string(FLIP_TEST_BIN_DIR) + "/render_shadow.png", why);
     glm::ivec2 size;
     auto px = renderer->readPixels(size);
     auto ground = [&](glm::vec3 world) {
-        const glm::vec3 v = camera->worldToViewportPoint(world, 320.0f / 240.0f);
-        const auto* p =
-            &px[(static_cast<std::size_t>(v.y * 240) * 320 + static_cast<std::size_t>(v.x * 320)) * 4];
-        return p[0] + p[1] + p[2];
+        const Rgb c = shown(px, world);
+        return c.r + c.g + c.b;
     };
     const float shift = 2.5f / std::tan(glm::radians(80.0f));
     const int shaded = ground({0, 0, 8 + shift}), open = ground({2.5f, 0, 8 + shift});
@@ -277,21 +289,7 @@ TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
 // Hard shadows (Medium) compare one texel, so their edge steps from shade to light; soft ones
 // (High) filter the comparison, so the edge passes through grey over about a texel.
 TEST_P(WindowScene, HardShadowEdgesStepAndSoftOnesFade) {
-    GameObject& cam = createObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().setPosition({0, 1, 0});
-    camera = &cam.addComponent<Camera>();
-    GameObject& sun = createObject("Sun");
-    sun.transform().setEulerAngles({80, 0, 0});
-    auto& light = sun.addComponent<Light>();
-    light.shadows = LightShadows::Soft;
-    light.shadowStrength = 1.0f;
-    createPrimitive(PrimitiveType::Plane, "Ground", {0.6f, 0.6f, 0.6f, 1})
-        .transform()
-        .setLocalScale({4, 1, 4});
-    createPrimitive(PrimitiveType::Box, "Floating", {0.2f, 0.2f, 0.9f, 1})
-        .transform()
-        .setPosition({0, 1.2f, 3});
+    buildShadowScene({0, 1.2f, 3}).shadows = LightShadows::Soft;
     // Pixels across the shadow's right edge, on the ground below the box.
     const float z = 3.0f + 1.2f / std::tan(glm::radians(80.0f));
     const glm::vec3 edge = camera->worldToViewportPoint({0.5f, 0, z}, 320.0f / 240.0f);
@@ -344,13 +342,8 @@ TEST_P(WindowScene, LinearFogReachesTheFarPartOfALongDraw) {
     engine->run(2);
     glm::ivec2 size;
     auto px = renderer->readPixels(size);
-    auto pixel = [&](glm::vec3 world) {
-        const glm::vec3 v = camera->worldToViewportPoint(world, 320.0f / 240.0f);
-        const auto* p =
-            &px[(static_cast<std::size_t>(v.y * 240) * 320 + static_cast<std::size_t>(v.x * 320)) * 4];
-        return Rgb{p[0], p[1], p[2]};
-    };
-    const Rgb roadNear = pixel({0, 0, 8}), roadFar = pixel({0, 0, 80}), box = pixel({-1.5f, 1, 5.5f});
+    const Rgb roadNear = shown(px, {0, 0, 8}), roadFar = shown(px, {0, 0, 80}),
+              box = shown(px, {-1.5f, 1, 5.5f});
     EXPECT_GT(roadNear.r, roadNear.g + 40) << roadNear.r << "," << roadNear.g;
     EXPECT_GT(roadFar.g, roadFar.r + 100) << roadFar.r << "," << roadFar.g;
     EXPECT_GT(box.r, box.g + 40) << box.r << "," << box.g;
