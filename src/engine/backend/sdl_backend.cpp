@@ -147,6 +147,10 @@ void SdlBackend::pumpEvents(Engine& engine) {
 
 void SdlBackend::present() {
     SDL_GL_SwapWindow(window_);
+    if (!devicesOpened_) {
+        devicesOpened_ = true;
+        initInputDevices();
+    }
 }
 
 glm::ivec2 SdlBackend::drawableSize() const {
