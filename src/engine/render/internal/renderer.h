@@ -93,6 +93,7 @@ private:
     void freeTarget(Target& t);
     void updateTargets();
     GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+    void dropDeadMeshes();
     glm::mat4 drawMatrix(Transform& t);
     void collect();
     void shadowPass(Camera& cam, const Light& light);
@@ -123,6 +124,7 @@ private:
     glm::ivec2 drawableSeen_{0};
     int maxSamples_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    bool meshesMayBeDead_ = false; // a scene went: dropDeadMeshes() before the next draw
 
     // Gathered each frame.
     std::vector<Camera*> cameras_;
