@@ -180,11 +180,25 @@ TEST_P(WindowScene, SkyBakedOnceIsReadBackFromTheDiskCache) {
                 unsetenv("FLIPRIDE_CACHE_DIR");
         }
     } own(dir);
+    // The sky at a few points above and along the horizon (nothing else is drawn there).
     auto frame = [this] {
         buildScene();
         engine->run(1);
-        glm::ivec2 size{0, 0};
-        return renderer->readPixels(size);
+        const std::string file = std::string(FLIP_TEST_BIN_DIR) + "/render_sky_cache.png";
+        std::string why;
+        EXPECT_TRUE(renderer->screenshot(file, why)) << why;
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+        std::vector<int> sky;
+        if (!data) return sky;
+        const std::vector<unsigned char> png(data, data + std::size_t(w) * std::size_t(h) * 4);
+        stbi_image_free(data);
+        for (glm::vec3 p :
+             {glm::vec3(0, 60, 40), glm::vec3(-30, 2, 200), glm::vec3(-20, 30, 60), glm::vec3(-40, 5, 60)}) {
+            const Rgb c = at(png, w, h, p);
+            sky.insert(sky.end(), {c.r, c.g, c.b});
+        }
+        return sky;
     };
     auto skyFiles = [&dir] {
         std::vector<fs::path> found;
@@ -193,7 +207,8 @@ TEST_P(WindowScene, SkyBakedOnceIsReadBackFromTheDiskCache) {
             if (it->path().filename().string().rfind("sky-", 0) == 0) found.push_back(it->path());
         return found;
     };
-    const std::vector<std::uint8_t> baked = frame();
+    const std::vector<int> baked = frame();
+    ASSERT_EQ(baked.size(), 12u);
     const auto files = skyFiles();
     ASSERT_EQ(files.size(), 1u);
     const auto written = fs::last_write_time(files[0]);
