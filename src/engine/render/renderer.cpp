@@ -40,6 +40,9 @@ GLenum blendFactor(int f) {
     return f >= 0 && f <= 10 ? table[f] : GL_ONE;
 }
 
+// The highlight of a perfectly smooth material, as a fraction of the light.
+constexpr float kSpecularStrength = 0.6f;
+
 bool inMask(int mask, int layer) {
     return layer < 0 || layer > 31 || ((mask >> layer) & 1) != 0;
 }
@@ -188,6 +191,7 @@ void Renderer::releaseGl() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     shadowFbo_ = shadowTex_ = 0;
+    shadowFilter_ = 0;
     freeTarget(scene_);
     freeTarget(resolve_);
     freeTarget(final_);
@@ -252,6 +256,7 @@ void Renderer::updateTargets() {
             glBindTexture(GL_TEXTURE_2D, shadowTex_);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
                          GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            shadowFilter_ = GL_LINEAR;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -387,7 +392,18 @@ void Renderer::render() {
     Camera* shadowCam = Camera::main();
     if (!shadowCam && !cameras_.empty()) shadowCam = cameras_.front();
     if (light_ && shadowCam && light_->shadows != LightShadows::None && q.shadows > 0 && shadowFbo_) {
-        shadowTaps_ = light_->shadows == LightShadows::Soft && q.shadows >= 2 ? q.softShadowTaps : 1;
+        const bool soft = light_->shadows == LightShadows::Soft && q.shadows >= 2;
+        shadowTaps_ = soft ? q.softShadowTaps : 1;
+        // Hard shadows compare one texel; soft ones let the sampler filter each comparison
+        // over 2x2 texels, so even a single lookup gives a smooth edge.
+        const GLint filter = soft ? GL_LINEAR : GL_NEAREST;
+        if (filter != shadowFilter_) {
+            shadowFilter_ = filter;
+            glBindTexture(GL_TEXTURE_2D, shadowTex_);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
         shadowPass(*shadowCam, *light_);
     }
     for (Camera* cam : cameras_)
@@ -459,6 +475,7 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
     glm::mat4 view = glm::lookAt(centre - dir * radius * 3.0f, centre, up);
     // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
     const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+    shadowTexelWorld_ = texel;
     glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
     glm::vec2 snapped = glm::round(glm::vec2(origin) / texel) * texel;
     view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * view;
@@ -551,8 +568,12 @@ void Renderer::drawCamera(Camera& cam) {
         const bool see = mr->material.isTransparent();
         // Opaque draws go nearest box first, so a merged layer far behind (whose origin may sit
         // anywhere) is drawn after what hides it and the depth test skips its hidden pixels.
-        DrawItem item{mr, model, mr->material.effectiveQueue(),
-                      see ? glm::length(camPos - glm::vec3(model[3])) : box.distanceTo(camPos), inShadowMap};
+        DrawItem item{mr,
+                      model,
+                      mr->material.effectiveQueue(),
+                      see ? glm::length(camPos - glm::vec3(model[3])) : box.distanceTo(camPos),
+                      box.farthestFrom(camPos),
+                      inShadowMap};
         (see ? transparent : opaque).push_back(item);
     }
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -584,7 +605,12 @@ LitFeatures Renderer::features(const DrawItem& it) const {
     f.pattern = static_cast<int>(m.pattern);
     f.lit = m.shader == ShaderKind::Lit && light_;
     f.shadowTaps = f.lit && mr.receiveShadows && it.inShadowMap ? shadowTaps_ : 0;
+    // The brightest highlight a material this dull can show is under 4 % of the light: not
+    // worth its cost on every pixel.
+    f.specular = f.lit && m.smoothness * kSpecularStrength >= 0.04f;
     f.fog = RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1 : 2) : 0;
+    // Linear fog starts at fogStart: what lies wholly nearer is drawn without it.
+    if (f.fog == 1 && it.farthest <= RenderSettings::fogStart) f.fog = 0;
     return f;
 }
 
@@ -609,9 +635,13 @@ LitProgram* Renderer::litProgram(const LitFeatures& f, Camera& cam, const glm::m
     glUniform3fv(p->cameraPos, 1, glm::value_ptr(camPos));
     glUniform1f(p->shadowStrength, light_ ? light_->shadowStrength : 0.0f);
     glUniform1f(p->shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    glUniform1f(p->shadowOffset, shadowTaps_ > 0 ? shadowTexelWorld_ * 1.5f : 0.0f);
     glUniform1i(p->shadowMap, 0);
     glUniform3fv(p->fogColor, 1, glm::value_ptr(RenderSettings::fogColor));
-    glUniform3f(p->fogParams, RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fogDensity);
+    // Linear: (end - d) / (end - start) as x - d y; exponential: exp(-(density d)^2) as exp2(-z d^2).
+    const float range = std::max(RenderSettings::fogEnd - RenderSettings::fogStart, 1e-3f);
+    const float density = RenderSettings::fogDensity;
+    glUniform3f(p->fogParams, RenderSettings::fogEnd / range, 1.0f / range, density * density * 1.4426950f);
     return p;
 }
 
@@ -643,7 +673,8 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
             glUniform1f(p.patternScale, m.patternScale);
         }
         glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
-        glUniform1f(p.smoothness, m.smoothness);
+        if (f.specular)
+            glUniform2f(p.specular, glm::mix(8.0f, 96.0f, m.smoothness), m.smoothness * kSpecularStrength);
         glUniform1i(p.premultiply, m.isKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);

@@ -84,6 +84,7 @@ private:
         glm::mat4 model;
         int queue;
         float distance;
+        float farthest;   // from the camera to the farthest corner of its world box
         bool inShadowMap; // touches the shadow map's box, so shadows may fall on it
     };
 
@@ -119,6 +120,7 @@ private:
     std::size_t particleCapacity_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    GLint shadowFilter_ = 0; // the shadow map's filter: GL_NEAREST for hard shadows, GL_LINEAR for soft
     Target scene_, resolve_, final_;
     unsigned qualitySeen_ = ~0u;
     glm::ivec2 drawableSeen_{0};
@@ -133,7 +135,8 @@ private:
     Light* light_ = nullptr;
     std::vector<RenderPoseSource*> poseSources_;
     glm::mat4 lightViewProj_{1.0f};
-    int shadowTaps_ = 0; // of receivers this frame: 0 no shadows, 1 hard, 4 or 9 soft
+    float shadowTexelWorld_ = 0.0f; // the width of a shadow map texel in world units
+    int shadowTaps_ = 0;            // of receivers this frame: 0 no shadows, 1 hard, 4 or 9 soft
     LitPrograms lit_;
     unsigned pass_ = 0; // counts lit passes, so each program gets the pass's uniforms once
     SkyCube sky_;
