@@ -160,13 +160,18 @@ const char* depthFragment = R"(
 void main() {}
 )";
 
+// The sky turns about the vertical (uSkyTurn); the sun stays with the light. Both directions
+// are linear in the triangle, so the turn is applied per vertex rather than per pixel.
 const char* skyVertex = R"(
 uniform mat4 uInvViewProj;
+uniform mat3 uSkyTurn;
 out vec3 vDir;
+out vec3 vCube;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
     vDir = w.xyz / w.w;
+    vCube = uSkyTurn * vDir;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -237,19 +242,14 @@ void main() {
 
 const char* skyFragment = R"(
 in vec3 vDir;
+in vec3 vCube;
 out vec4 fragColor;
 uniform samplerCube uSky;
-uniform float uRotation;
 uniform float uSunSize;
 uniform vec3 uSunDir;
 void main() {
-    vec3 world = normalize(vDir);
-    float r = radians(uRotation);
-    float c = cos(r);
-    float s = sin(r);
-    vec3 d = vec3(c * world.x - s * world.z, world.y, s * world.x + c * world.z);
-    vec4 sky = texture(uSky, d);
-    float sun = max(dot(world, uSunDir), 0.0); // the sun stays with the light, not the turning sky
+    vec4 sky = texture(uSky, vCube); // a cube lookup needs no unit direction
+    float sun = max(dot(vDir, uSunDir) * inversesqrt(dot(vDir, vDir)), 0.0);
     // sun^900 as exp(900 (sun - 1)): the same where it shows (sun near 1), one exponential.
     float sun2 = sun * sun;
     float sun10 = sun2 * sun2 * sun2 * sun2 * sun2;

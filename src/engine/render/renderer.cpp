@@ -40,6 +40,9 @@ GLenum blendFactor(int f) {
     return f >= 0 && f <= 10 ? table[f] : GL_ONE;
 }
 
+// Triangles per chunk of a big mesh, as indices.
+constexpr std::size_t kChunkIndices = 3 * 512;
+
 // The highlight of a perfectly smooth material, as a fraction of the light.
 constexpr float kSpecularStrength = 0.6f;
 
@@ -304,6 +307,20 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glBindVertexArray(0);
+        g.chunks.clear();
+        if (mesh->indices.size() >= 2 * kChunkIndices) {
+            for (std::size_t first = 0; first < mesh->indices.size(); first += kChunkIndices) {
+                const std::size_t end = std::min(first + kChunkIndices, mesh->indices.size());
+                MeshChunk c{static_cast<GLsizei>(first), static_cast<GLsizei>(end - first), glm::vec3(1e30f),
+                            glm::vec3(-1e30f)};
+                for (std::size_t i = first; i < end; ++i) {
+                    const glm::vec3& p = mesh->vertices[mesh->indices[i]].position;
+                    c.lo = glm::min(c.lo, p);
+                    c.hi = glm::max(c.hi, p);
+                }
+                g.chunks.push_back(c);
+            }
+        }
         if (mesh->releaseAfterUpload) { // made non-const by its builder; only drawn from now on
             auto& m = const_cast<Mesh&>(*mesh);
             std::vector<Vertex>().swap(m.vertices);
@@ -325,6 +342,32 @@ void Renderer::dropDeadMeshes() {
         glDeleteBuffers(1, &it->second.ibo);
         it = meshes_.erase(it);
     }
+}
+
+void Renderer::drawMesh(const GpuMesh& g, const glm::mat4& model, const Frustum& view) {
+    glBindVertexArray(g.vao);
+    if (g.chunks.empty()) {
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        ++drawCallsThisFrame_;
+        return;
+    }
+    GLsizei first = 0, count = 0;
+    auto flush = [&] {
+        if (count == 0) return;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+        ++drawCallsThisFrame_;
+        count = 0;
+    };
+    for (const MeshChunk& c : g.chunks) {
+        if (!view.sees(model, c.lo, c.hi)) {
+            flush();
+            continue;
+        }
+        if (count == 0) first = c.first;
+        count += c.count;
+    }
+    flush();
 }
 
 glm::mat4 Renderer::drawMatrix(Transform& t) {
@@ -379,14 +422,6 @@ void Renderer::render() {
         if (!sky_.update(*sky, QualitySettings::current().skySize, error) && !error.empty())
             Log::error("Renderer: the sky bake shader does not build: " + error);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-    glViewport(0, 0, scene_.size.x, scene_.size.y);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     shadowTaps_ = 0;
     const QualityLevel& q = QualitySettings::current();
     Camera* shadowCam = Camera::main();
@@ -406,6 +441,17 @@ void Renderer::render() {
         }
         shadowPass(*shadowCam, *light_);
     }
+
+    // Cleared after the shadow map, right before the cameras: a tiled rasteriser then folds
+    // this clear and the first camera's into the start of one pass over the image, instead of
+    // writing the cleared image out when the shadow target is bound and reading it back.
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    glViewport(0, 0, scene_.size.x, scene_.size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : cameras_)
         drawCamera(*cam);
 
@@ -484,6 +530,7 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -504,9 +551,7 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
         const glm::mat4 model = drawMatrix(mr->transform());
         if (!lightView.sees(model, g->lo, g->hi)) continue;
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-        ++drawCallsThisFrame_;
+        drawMesh(*g, model, lightView);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -653,6 +698,7 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
     glBindTexture(GL_TEXTURE_2D, shadowTaps_ > 0 ? shadowTex_ : 0);
     LitProgram* current = nullptr;
     unsigned currentKey = ~0u;
+    const Frustum visible(viewProj);
     for (const DrawItem& it : items) {
         const Material& m = it.renderer->material;
         const LitFeatures f = features(it);
@@ -676,9 +722,7 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
         if (f.specular)
             glUniform2f(p.specular, glm::mix(8.0f, 96.0f, m.smoothness), m.smoothness * kSpecularStrength);
         glUniform1i(p.premultiply, m.isKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-        ++drawCallsThisFrame_;
+        drawMesh(*g, it.model, visible);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -694,7 +738,12 @@ void Renderer::drawSky(const glm::mat4& view, const glm::mat4& proj) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, sky_.texture());
     glUniform1i(gl::uniform(skyProg_, "uSky"), 0);
-    glUniform1f(gl::uniform(skyProg_, "uRotation"), sky->getFloat("_Rotation"));
+    // The sky's turn in degrees about the vertical, as the matrix that takes a view direction
+    // into the baked cube.
+    const float turn = glm::radians(sky->getFloat("_Rotation"));
+    const float c = std::cos(turn), s = std::sin(turn);
+    const glm::mat3 skyTurn(glm::vec3(c, 0.0f, s), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(-s, 0.0f, c));
+    glUniformMatrix3fv(gl::uniform(skyProg_, "uSkyTurn"), 1, GL_FALSE, glm::value_ptr(skyTurn));
     glUniform1f(gl::uniform(skyProg_, "uSunSize"), sky->getFloat("_SunSize"));
     const glm::vec3 sun =
         light_ ? -glm::normalize(light_->direction()) : glm::normalize(glm::vec3(0.3f, 0.6f, 0.5f));

@@ -419,6 +419,56 @@ TEST_P(WindowScene, LinearFogReachesTheFarPartOfALongDraw) {
     EXPECT_GT(box.r, box.g + 40) << box.r << "," << box.g;
 }
 
+// A merged row of 300 boxes, 600 m long, is drawn in chunks and only the chunks in view go
+// out: the part in view must show wherever the row is placed and whichever way it is turned.
+TEST_P(WindowScene, LongMergedMeshShowsWhereverItIsInView) {
+    GameObject& cam = createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 1, 0});
+    camera = &cam.addComponent<Camera>();
+    GameObject& sun = createObject("Sun");
+    sun.transform().setEulerAngles({40, 30, 0});
+    sun.addComponent<Light>().shadows = LightShadows::None;
+
+    // Boxes 1.5 m wide every 2 m along local x, centred on x = -300, -298, ... 298.
+    auto row = std::make_shared<Mesh>();
+    const auto box = Mesh::box();
+    for (int i = 0; i < 300; ++i) {
+        const auto base = static_cast<std::uint32_t>(row->vertices.size());
+        for (Vertex v : box->vertices) {
+            v.position = v.position * 1.5f + glm::vec3(-300.0f + 2.0f * static_cast<float>(i), 0, 0);
+            row->vertices.push_back(v);
+        }
+        for (std::uint32_t k : box->indices)
+            row->indices.push_back(base + k);
+    }
+    GameObject& merged = createPrimitive(PrimitiveType::Box, "Row", {0.9f, 0.8f, 0.1f, 1});
+    merged.getComponent<MeshRenderer>()->mesh = row;
+    struct Case {
+        const char* name;
+        float at, yaw;
+        std::vector<float> boxes; // world x of box centres in view
+    };
+    const Case cases[] = {
+        {"middle in view", 37, 0, {-3, 1, 3}},     // boxes i = 130..133
+        {"far end in view", -297, 0, {-3, -1, 1}}, // the last boxes, nothing right of x = 1.75
+        {"turned round", -37, 180, {-3, 1, 3}},    // local x runs right to left
+    };
+    for (const Case& c : cases) {
+        merged.transform().setPosition({c.at, 1, 12});
+        merged.transform().setEulerAngles({0, c.yaw, 0});
+        engine->run(2);
+        glm::ivec2 size;
+        auto px = renderer->readPixels(size);
+        ASSERT_EQ(size, glm::ivec2(320, 240));
+        for (float x : c.boxes) {
+            const Rgb p = shown(px, {x, 1.0f, 11.3f});
+            EXPECT_GT(p.r, p.b + 60) << c.name << ", the box at x " << x << ": " << p.r << "," << p.g << ","
+                                     << p.b;
+        }
+    }
+}
+
 // Presses F3 once, the way a player would, from inside the frame.
 class PressF3 : public Cloneable<PressF3> {
 public:

@@ -24,6 +24,7 @@
 namespace engine {
 
 class Camera;
+struct Frustum;
 class Light;
 class Material;
 class Mesh;
@@ -72,12 +73,20 @@ private:
         glm::ivec2 size{0};
         int samples = 0;
     };
+    // A run of a big mesh's triangles in the order they were built, with its local bounds.
+    struct MeshChunk {
+        GLsizei first = 0, count = 0; // in indices
+        glm::vec3 lo{0.0f}, hi{0.0f};
+    };
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         std::uint64_t version = 0;
         glm::vec3 lo{0.0f}, hi{0.0f}; // local bounds, for culling
+        // Empty for small meshes. A merged layer of scenery runs along the whole course, and
+        // only the runs of it in view are drawn: the rest would cost their vertices each frame.
+        std::vector<MeshChunk> chunks;
     };
     struct DrawItem {
         MeshRenderer* renderer;
@@ -95,6 +104,9 @@ private:
     void updateTargets();
     GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
     void dropDeadMeshes();
+    // Draws the parts of `g` that `view` may see, placed by `model`: one draw per run of
+    // consecutive chunks in view.
+    void drawMesh(const GpuMesh& g, const glm::mat4& model, const Frustum& view);
     glm::mat4 drawMatrix(Transform& t);
     void collect();
     void shadowPass(Camera& cam, const Light& light);
