@@ -26,8 +26,13 @@ Registry& registry() {
 }
 
 struct Bank {
+    struct Entry {
+        std::shared_future<AudioClipPtr> clip;
+        std::uint64_t askedIn = 0; // the trim period of the last get()
+    };
     std::mutex mutex;
-    std::map<std::string, std::shared_future<AudioClipPtr>> clips;
+    std::map<std::string, Entry> clips;
+    std::uint64_t period = 0; // counts trims
     std::set<std::string> reportedUnknown;
 };
 Bank& bank() {
@@ -108,14 +113,15 @@ AudioClipPtr AudioClips::get(const std::string& name) {
         std::lock_guard lock(b.mutex);
         auto it = b.clips.find(name);
         if (it != b.clips.end()) {
-            future = it->second;
+            future = it->second.clip;
+            it->second.askedIn = b.period;
         } else {
             if (!SoundRecipes::find(name)) {
                 if (b.reportedUnknown.insert(name).second) Log::error("Unknown sound '" + name + "'");
                 return nullptr;
             }
             future = promise.get_future().share();
-            b.clips.emplace(name, future);
+            b.clips.emplace(name, Bank::Entry{future, b.period});
             build = true;
         }
     }
@@ -144,11 +150,13 @@ void AudioClips::trim() {
     auto& b = bank();
     std::lock_guard lock(b.mutex);
     for (auto it = b.clips.begin(); it != b.clips.end();) {
-        const auto& f = it->second;
-        const bool unused = f.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+        const auto& f = it->second.clip;
+        const bool unused = it->second.askedIn != b.period &&
+                            f.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
                             (!f.get() || f.get().use_count() == 1);
         it = unused ? b.clips.erase(it) : std::next(it);
     }
+    ++b.period;
 }
 
 void AudioClips::clear() {

@@ -29,8 +29,10 @@ public:
     // Builds several now, side by side (background preparation), so later get() calls are instant.
     static void prepare(const std::vector<std::string>& names);
     static bool cached(const std::string& name);
-    // Forgets the clips nothing else holds any more (the sounds of a scene left behind); a
-    // later get() reads them back from the disk cache.
+    // Forgets the clips nothing else holds any more and nobody asked for since the last
+    // trim (the sounds of a scene left behind, another theme's music); a later get() reads
+    // them back from the disk cache. What the scene just loaded asked for stays, held or
+    // not, so loading the same scene again (a restart, a replay seek) finds its sounds made.
     static void trim();
     // Forgets every built clip (sources keep theirs).
     static void clear();

@@ -91,6 +91,10 @@ private:
     bool enabledCalled_ = false; // onEnable ran and onDisable has not yet
     bool destroyMarked_ = false;
     bool registered_ = false;
+    // Ever started a routine or queued a delayed call: only such a component makes its
+    // destroy look through the engine's lists of them.
+    bool ownedRoutines_ = false;
+    bool ownedDelayedCalls_ = false;
     std::size_t liveIndex_ = 0; // where the engine's live list holds this component
 };
 

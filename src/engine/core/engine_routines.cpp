@@ -24,6 +24,7 @@ RoutineHandle Engine::startRoutine(Component& owner, Routine routine) {
         state->done = true;
         return RoutineHandle(state);
     }
+    owner.ownedRoutines_ = true;
     routines_.push_back(state);
     resume(state); // runs to its first wait, like a plain call
     return RoutineHandle(state);
@@ -61,6 +62,7 @@ void Engine::stopRoutine(const std::shared_ptr<RoutineState>& s) {
 }
 
 void Engine::stopRoutinesOf(const Component& owner) {
+    if (!owner.ownedRoutines_) return;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         auto s = routines_[i];
         if (s->owner == &owner && !s->done) stopRoutine(s);
@@ -110,16 +112,19 @@ void Engine::resumeRoutines(WaitKind phase) {
 
 void Engine::addDelayedCall(Component& owner, std::string name, std::function<void()> fn, double delay) {
     if (owner.destroyMarked_) return;
+    owner.ownedDelayedCalls_ = true;
     delayed_.push_back(
         {&owner, std::move(name), std::move(fn), time_.time + std::max(0.0, delay), time_.frameCount});
 }
 
 void Engine::cancelDelayedCalls(const Component& owner) {
+    if (!owner.ownedDelayedCalls_) return;
     for (auto& d : delayed_)
         if (d.owner == &owner) d.owner = nullptr;
 }
 
 bool Engine::hasDelayedCalls(const Component& owner) const {
+    if (!owner.ownedDelayedCalls_) return false;
     return std::any_of(delayed_.begin(), delayed_.end(), [&](const auto& d) { return d.owner == &owner; });
 }
 

@@ -53,13 +53,23 @@ TEST(AudioClips, BuiltOnceAndSharedAcrossThreads) {
     EXPECT_NEAR(got[0]->length(), 0.2, 1e-4);
 }
 
-// A scene left behind lets go of its sounds: trim forgets what nothing holds, keeps the rest
-// shared, and a later get() makes the very same samples again.
-TEST(AudioClips, TrimForgetsOnlyTheClipsNothingHolds) {
+// A scene left behind lets go of its sounds: trim forgets what nothing holds and nobody asked
+// for since the trim before, keeps the rest shared, and a later get() makes the very same
+// samples again. What the scene just loaded asked for survives the trim at its end, held or
+// not, so loading the same scene again finds it made.
+TEST(AudioClips, TrimForgetsOnlyTheClipsNothingHoldsOrAskedFor) {
     AudioClips::clear();
     const AudioClipPtr held = AudioClips::get("test_beep");
-    const std::vector<float> boop = AudioClips::get("test_boop")->samples();
+    AudioClipPtr first = AudioClips::get("test_boop");
+    const std::vector<float> boop = first->samples();
+    const AudioClip* made = first.get();
+    first.reset();
+    AudioClips::trim(); // the end of the load that asked for both
+    EXPECT_TRUE(AudioClips::cached("test_boop"));
+    EXPECT_EQ(AudioClips::get("test_boop").get(), made); // asked again: the same clip
     AudioClips::trim();
+    EXPECT_TRUE(AudioClips::cached("test_boop"));
+    AudioClips::trim(); // a load that did not ask for it
     EXPECT_TRUE(AudioClips::cached("test_beep"));
     EXPECT_EQ(AudioClips::get("test_beep"), held);
     EXPECT_FALSE(AudioClips::cached("test_boop"));

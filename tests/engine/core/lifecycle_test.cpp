@@ -2,6 +2,8 @@
 // later, and destroys at the end of the frame.
 #include "support/engine_fixture.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,24 @@ public:
     }
 };
 
+// Records its hooks, keeps a routine waiting on frames and may queue a call for later: a
+// destroy must stop both without the call ever running.
+class Busy : public Cloneable<Busy, Recorder> {
+public:
+    using Cloneable<Busy, Recorder>::Cloneable;
+    bool queue = false;
+    Routine wait() {
+        for (;;)
+            co_await wait::frame();
+    }
+    void onStart() override {
+        startRoutine(wait());
+        if (queue)
+            invokeFunction(
+                "late", [this] { g_events.push_back(id + ".late"); }, 0.5);
+    }
+};
+
 class LifecycleTest : public test::EngineFixture {
 protected:
     LifecycleTest() { g_events.clear(); }
@@ -52,10 +72,12 @@ TEST_F(LifecycleTest, SceneObjectsWakeAfterTheWholeSceneIsBuilt) {
         g_events.push_back("built a");
         recorder(s.createObject("b"), "b");
     });
-    EXPECT_EQ(g_events, (std::vector<std::string>{"built a", "a.create", "a.enable", "b.create", "b.enable"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"built a", "a.create", "a.enable", "b.create", "b.enable"}));
     g_events.clear();
     frames(1);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late", "b.late"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.late", "b.late"}));
 }
 
 TEST_F(LifecycleTest, ComponentAddedToActiveObjectWakesAtOnce) {
@@ -196,10 +218,78 @@ TEST_F(LifecycleTest, SceneChangeKeepsPersistentObjectsAndTearsDownTheRest) {
         EXPECT_EQ(s.name(), "Second");
     });
     loadScene([&](Scene& s) { recorder(s.createObject("fresh"), "fresh"); }, "Second");
-    EXPECT_EQ(g_events, (std::vector<std::string>{"gone.disable", "gone.destroy", "fresh.create", "fresh.enable"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"gone.disable", "gone.destroy", "fresh.create", "fresh.enable"}));
     EXPECT_EQ(loadedEvents, 1);
     EXPECT_NE(find("kept"), nullptr);
     EXPECT_EQ(find("gone"), nullptr);
+}
+
+// A large scene's unload keeps the order of a small one: roots in creation order, within a
+// tree children first in their order, and on each object every onDisable before every
+// onDestroy. Routines stop and queued calls never run.
+TEST_F(LifecycleTest, UnloadOfALargeHierarchyKeepsTheDestroyOrder) {
+    struct Node {
+        std::string id;
+        int components;
+        std::vector<Node> children;
+    };
+    // Three roots, each 60 children wide, every child the top of a chain three deep; every
+    // seventh object carries two components.
+    std::vector<Node> roots;
+    int made = 0;
+    for (int r = 0; r < 3; ++r) {
+        Node root{"r" + std::to_string(r), 1, {}};
+        for (int c = 0; c < 60; ++c) {
+            Node* at = &root.children.emplace_back();
+            for (int d = 0;; ++d) {
+                ++made;
+                at->id = root.id + "." + std::to_string(c) + "." + std::to_string(d);
+                at->components = made % 7 == 0 ? 2 : 1;
+                if (d == 2) break;
+                at = &at->children.emplace_back();
+            }
+        }
+        roots.push_back(std::move(root));
+    }
+    int busy = 0;
+    std::function<void(Scene&, Transform*, const Node&)> build = [&](Scene& s, Transform* parent,
+                                                                     const Node& n) {
+        GameObject& go = s.createObject(n.id, parent);
+        for (int k = 0; k < n.components; ++k) {
+            const std::string id = n.id + "#" + std::to_string(k);
+            if (++busy % 4 == 0)
+                go.addComponent<Busy>(id).queue = busy % 8 == 0;
+            else
+                recorder(go, id);
+        }
+        for (const Node& ch : n.children)
+            build(s, &go.transform(), ch);
+    };
+    loadScene([&](Scene& s) {
+        for (const Node& r : roots)
+            build(s, nullptr, r);
+    });
+    frames(2);
+    ASSERT_GT(engine->routineCount(), 100u);
+    std::vector<std::string> expected;
+    std::function<void(const Node&)> order = [&](const Node& n) {
+        for (const Node& ch : n.children)
+            order(ch);
+        for (const char* hook : {".disable", ".destroy"})
+            for (int k = 0; k < n.components; ++k)
+                expected.push_back(n.id + "#" + std::to_string(k) + hook);
+    };
+    for (const Node& r : roots)
+        order(r);
+    g_events.clear();
+    loadScene([](Scene&) {}, "Empty");
+    EXPECT_EQ(g_events, expected);
+    frames(60);
+    EXPECT_EQ(engine->routineCount(), 0u);
+    EXPECT_EQ(std::count_if(g_events.begin(), g_events.end(),
+                            [](const std::string& e) { return e.ends_with(".late"); }),
+              0);
 }
 
 TEST_F(LifecycleTest, LookupsFindActiveObjectsOnly) {
