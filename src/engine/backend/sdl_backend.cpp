@@ -8,6 +8,7 @@
 #include "engine/core/user_settings.h"
 #include "engine/input/input.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -97,10 +98,22 @@ SdlBackend::~SdlBackend() {
 }
 
 double SdlBackend::frameSeconds() {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (fixedFrameSeconds_ > 0.0) {
+        last_ = SDL_GetPerformanceCounter();
+        return fixedFrameSeconds_;
+    }
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last_) / frequency;
+    // Nothing paces these frames (no refresh is known): they are kept to at most 250 a second,
+    // which spares the machine and keeps a recorded ride's frame times few.
+    if (!(refreshSeconds_ > 0.0) && dt < engine::kShortestWindowFrame) {
+        SDL_Delay(static_cast<Uint32>(std::ceil((engine::kShortestWindowFrame - dt) * 1000.0)));
+        now = SDL_GetPerformanceCounter();
+        dt = static_cast<double>(now - last_) / frequency;
+    }
     last_ = now;
-    return fixedFrameSeconds_ > 0.0 ? fixedFrameSeconds_ : dt;
+    return dt;
 }
 
 void SdlBackend::pumpEvents(Engine& engine) {
