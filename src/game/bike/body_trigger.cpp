@@ -26,6 +26,7 @@ void BodyTrigger::onTriggerEnter(Collider& other) {
     if (tag == "Finish" && !Motorcycle_Controller::crash) {
         StopBike();
         finish = true;
+        run::ride.finishReached = true;
         Motorcycle_Controller::isControllable = false;
         return;
     }

@@ -22,7 +22,8 @@ struct RideRun {
     ControllerFlags controller2; // Motorcycle_Controller2's
     engine::Ref<Motorcycle_Controller> controllerInstance;
     engine::Ref<Motorcycle_Controller2> controller2Instance;
-    bool finish = false;                             // BodyTrigger
+    bool finish = false;                             // BodyTrigger; the level manager consumes it
+    bool finishReached = false;                      // stays up for the rest of the ride
     engine::Ref<engine::GameObject> lastPoint, moto; // Checkpoint
     int scoreAtLastPoint = 0;
     engine::Ref<BikePos> bikePos;

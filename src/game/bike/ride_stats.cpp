@@ -1,6 +1,6 @@
 #include "game/bike/ride_stats.h"
 
-#include "engine//core/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/json.h"
 #include "engine/core/report.h"
 #include "game/bike/body_trigger.h"
@@ -35,11 +35,15 @@ public:
         s.bikeY = p.y;
         s.speed = glm::length(bike->body->velocity());
         if (bike->flipDone) ++s.flips;
-        if (Motorcycle_Controller::crashed || Motorcycle_Controller::crash) s.crashed = true;
-        if (BodyTrigger::finish && !s.finishSeen) {
+        // The level manager takes BodyTrigger::finish down in the frame it is raised, so the
+        // ride's own lasting flag is read instead. A fall after the line is not a crash of
+        // the ride.
+        if (run::ride.finishReached && !s.finishSeen) {
             s.finishSeen = true;
             s.finishTime = s.simulatedSeconds;
         }
+        if (!s.finishSeen && (Motorcycle_Controller::crashed || Motorcycle_Controller::crash))
+            s.crashed = true;
     }
 
 private:

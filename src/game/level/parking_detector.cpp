@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
+#include "game/bike/motorcycle_controller.h"
 #include <algorithm>
 
 using namespace engine;
@@ -18,6 +19,12 @@ Image* fillOf(GameObject& bar) {
 
 void ParkingDetector::onUpdate() {
     if (!parkingSlider) return;
+    // The bar belongs to the ride: once the bike is no longer ridden (over the line, crashed,
+    // beaten by the rival) it goes, so it never sits over the panel that ends the level.
+    if (!Motorcycle_Controller::isControllable || Motorcycle_Controller::crash) {
+        if (parkingSlider->activeSelf()) parkingSlider->setActive(false);
+        return;
+    }
     if (!parkingSlider->activeSelf()) parkingSlider->setActive(true);
     if (Image* fill = fillOf(*parkingSlider); fill && fill->fillAmount < 1.0f) {
         // 125 steps of 0.008 land a hair under 1 in floats; snap so the bar reads full.

@@ -1,6 +1,6 @@
 #pragma once
 // The parking bar: fills every frame while it is active and empties when something leaves
-// its volume before the bar is full.
+// its volume before the bar is full. It hides once the bike is no longer ridden.
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"

@@ -266,6 +266,31 @@ TEST_F(Parking, LeavingBeforeItIsFullStartsItAgainFromZero) {
     EXPECT_FLOAT_EQ(fill->fillAmount, 0.0f);
 }
 
+// The end panels come up over the level once the ride stops; the bar must not stay over them.
+TEST_F(Parking, BarGoesOnceTheBikeIsNoLongerRidden) {
+    const struct {
+        const char* why;
+        bool& flag;
+        bool value;
+    } endings[] = {
+        {"over the finish line", Motorcycle_Controller::isControllable, false},
+        {"crashed", Motorcycle_Controller::crash, true},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.why);
+        run::ride.reset();
+        detector->ResetParkingDectector();
+        frames(10);
+        ASSERT_TRUE(bar->activeSelf());
+        e.flag = e.value;
+        frames(1);
+        EXPECT_FALSE(bar->activeSelf());
+        frames(5);
+        EXPECT_FALSE(bar->activeSelf()) << "the bay does not bring it back";
+    }
+    run::ride.reset();
+}
+
 TEST_F(Triggers, GatesShowOneAtATimeAndOnlyAfterLevelOn) {
     GameObject& gatesObj = createObject("CheckPoints");
     std::vector<GameObject*> gates;
