@@ -98,22 +98,18 @@ SdlBackend::~SdlBackend() {
 }
 
 double SdlBackend::frameSeconds() {
-    if (fixedFrameSeconds_ > 0.0) {
-        last_ = SDL_GetPerformanceCounter();
-        return fixedFrameSeconds_;
-    }
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - last_) / frequency;
-    // Nothing paces these frames (no refresh is known): they are kept to at most 250 a second,
-    // which spares the machine and keeps a recorded ride's frame times few.
-    if (!(refreshSeconds_ > 0.0) && dt < engine::kShortestWindowFrame) {
-        SDL_Delay(static_cast<Uint32>(std::ceil((engine::kShortestWindowFrame - dt) * 1000.0)));
-        now = SDL_GetPerformanceCounter();
-        dt = static_cast<double>(now - last_) / frequency;
-    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
-    return dt;
+    return fixedFrameSeconds_ > 0.0 ? fixedFrameSeconds_ : dt;
+}
+
+void SdlBackend::waitOutShortFrame() {
+    if (fixedFrameSeconds_ > 0.0 || refreshSeconds_ > 0.0) return;
+    const double since = static_cast<double>(SDL_GetPerformanceCounter() - last_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    if (since < engine::kShortestWindowFrame)
+        SDL_Delay(static_cast<Uint32>(std::ceil((engine::kShortestWindowFrame - since) * 1000.0)));
 }
 
 void SdlBackend::pumpEvents(Engine& engine) {

@@ -124,6 +124,7 @@ void Engine::run(std::uint64_t maxFrames, double maxRealSeconds) {
         ++frames;
         if (maxFrames && frames >= maxFrames) break;
         if (maxRealSeconds > 0.0 && time_.displayTime >= maxRealSeconds - 1e-9) break;
+        backend_->waitOutShortFrame();
     }
 }
 

@@ -23,8 +23,8 @@ double snapToRefresh(double seconds, double refreshSeconds);
 // A window frame that does not snap onto the refresh (no refresh known, or a frame between
 // intervals) goes onto whole milliseconds instead, and what is left over is carried into the
 // next frame, so the game's clock never drifts from the real one. Frame times then repeat
-// often enough to record in little room. The frame backend keeps unpaced frames at least
-// kShortestWindowFrame long, so a frame is never 0 ms.
+// often enough to record in little room. A run's loop keeps unpaced window frames at least
+// kShortestWindowFrame long (Backend::waitOutShortFrame), so such a frame is never 0 ms.
 inline constexpr std::int64_t kWindowGridTicks = kTicksPerSecond / 1000;
 inline constexpr double kShortestWindowFrame = 1.0 / 250.0;
 std::int64_t windowFrameTicks(double measuredSeconds, double refreshSeconds, std::int64_t& carryTicks);

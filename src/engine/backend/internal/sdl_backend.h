@@ -36,6 +36,7 @@ public:
     double frameSeconds() override;
     double refreshSeconds() const override { return refreshSeconds_; }
     bool measuresFrames() const override { return !(fixedFrameSeconds_ > 0.0); }
+    void waitOutShortFrame() override;
     void pumpEvents(Engine& engine) override;
     void present() override;
     glm::ivec2 drawableSize() const override;
