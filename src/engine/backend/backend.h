@@ -21,7 +21,7 @@ public:
     // frames are snapped or put on whole milliseconds (engine/core/frame_time.h).
     virtual bool measuresFrames() const { return false; }
     // Between the frames of a run: a window that nothing paces (no refresh known) waits until
-    // engine::kShortestWindowFrame has passed since its frame began, so it draws at most 250
+    // engine::kShortestWindowFrame has passed since its frame began, so it draws at most 200
     // frames a second; that spares the machine and keeps a recorded ride's frame times few.
     virtual void waitOutShortFrame() {}
     // Reads window and device events into Input; may ask the engine to quit.

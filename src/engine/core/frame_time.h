@@ -26,7 +26,7 @@ double snapToRefresh(double seconds, double refreshSeconds);
 // often enough to record in little room. A run's loop keeps unpaced window frames at least
 // kShortestWindowFrame long (Backend::waitOutShortFrame), so such a frame is never 0 ms.
 inline constexpr std::int64_t kWindowGridTicks = kTicksPerSecond / 1000;
-inline constexpr double kShortestWindowFrame = 1.0 / 250.0;
+inline constexpr double kShortestWindowFrame = 1.0 / 200.0;
 std::int64_t windowFrameTicks(double measuredSeconds, double refreshSeconds, std::int64_t& carryTicks);
 
 // The game's frame ticks from real ones: min(real, maximum) times the time scale, in whole

@@ -8,27 +8,31 @@
 namespace replay {
 namespace {
 
-// Frame times that are whole milliseconds below this take the short code. Part of the
-// format: a tick is 1/1,440,000 s (the header's ticksPerSecond is checked on load).
+// Frame times with a symbol of their own, whose odds are learnt: whole milliseconds from 1
+// to 255 (a window's frames take a few such values, each often) and ticks from 0 to 255 (a
+// paused or frozen frame's scaled time). Part of the format: a tick is 1/1,440,000 s (the
+// header's ticksPerSecond is checked on load).
 constexpr std::uint32_t kMsTicks = 1440;
-constexpr std::uint32_t kShortMs = 256;
+constexpr std::uint32_t kSymbols = 256;
+constexpr std::uint32_t kTickSymbols = 256; // symbols 256-511: 0-255 ticks
 
-// One frame time: whole milliseconds from 1 to kShortMs - 1 as a symbol of one byte, whose
-// odds are learnt (a window's frames take a few values, each often); anything else after a
-// 0 symbol, as its bit width and the bits below its top one.
+// One frame time: its symbol, or symbol 0 and then its bit width and the bits below its top
+// one.
 struct TimeModel {
-    TreeModel<8> ms;
+    TreeModel<9> symbol;
     TreeModel<6> width;
 
-    static bool isShort(std::uint32_t ticks) {
-        return ticks != 0 && ticks % kMsTicks == 0 && ticks / kMsTicks < kShortMs;
+    static std::uint32_t symbolOf(std::uint32_t ticks) {
+        if (ticks < kTickSymbols) return kSymbols + ticks;
+        if (ticks % kMsTicks == 0 && ticks / kMsTicks < kSymbols) return ticks / kMsTicks;
+        return 0;
     }
+    static bool hasSymbol(std::uint32_t ticks) { return symbolOf(ticks) != 0; }
+
     void put(RangeEncoder& e, std::uint32_t ticks) {
-        if (isShort(ticks)) {
-            e.tree(ms, ticks / kMsTicks);
-            return;
-        }
-        e.tree(ms, 0);
+        const std::uint32_t s = symbolOf(ticks);
+        e.tree(symbol, s);
+        if (s != 0) return;
         const int w = std::bit_width(ticks);
         e.tree(width, std::uint32_t(w));
         for (int i = w - 2; i >= 0; --i)
@@ -36,8 +40,8 @@ struct TimeModel {
     }
     // False for a width no 32-bit time has (a damaged stream).
     bool get(RangeDecoder& d, std::uint32_t& ticks) {
-        if (const std::uint32_t n = d.tree(ms); n != 0) {
-            ticks = n * kMsTicks;
+        if (const std::uint32_t s = d.tree(symbol); s != 0) {
+            ticks = s >= kSymbols ? s - kSymbols : s * kMsTicks;
             return true;
         }
         const std::uint32_t w = d.tree(width);
@@ -88,27 +92,29 @@ std::string encodeFrames(const std::vector<Frame>& frames) {
     Models m;
     Context c;
     for (const Frame& f : frames) {
-        // A frame like the one before costs one bit, but after a time in whole milliseconds
-        // (which changes often) the time is coded straight away.
-        const bool afterShort = TimeModel::isShort(c.prev.dtTicks);
+        // A frame like the one before costs one bit, but after a time with a symbol (which
+        // changes often) the time is coded straight away.
+        const bool afterSymbol = TimeModel::hasSymbol(c.prev.dtTicks);
         const bool frameSame = f == c.prev;
-        if (!afterShort) {
+        if (!afterSymbol) {
             e.bit(m.frameSame[c.frameSame], frameSame);
             c.frameSame = frameSame;
             if (frameSame) continue;
         }
-        // After a time in whole milliseconds the symbol itself says "the same again" well
-        // enough; after any other time a repeat gets its own bit.
+        // After a time with a symbol the symbol itself says "the same again" well enough;
+        // after any other time a repeat gets its own bit.
         const bool gameSame = f.dtTicks == c.prev.dtTicks;
-        if (!afterShort) e.bit(m.gameSame[c.gameSame], gameSame);
-        if (afterShort || !gameSame) m.game.put(e, f.dtTicks);
+        if (!afterSymbol) e.bit(m.gameSame[c.gameSame], gameSame);
+        if (afterSymbol || !gameSame) m.game.put(e, f.dtTicks);
 
         const bool realIsGame = f.realTicks == f.dtTicks;
         e.bit(m.realIsGame[c.realIsGame], realIsGame);
         if (!realIsGame) {
+            // As with the game time: after a real time with a symbol, the symbol straight away.
+            const bool afterRealSymbol = TimeModel::hasSymbol(c.prev.realTicks);
             const bool realSame = f.realTicks == c.prev.realTicks;
-            e.bit(m.realSame[c.realSame], realSame);
-            if (!realSame) m.real.put(e, f.realTicks);
+            if (!afterRealSymbol) e.bit(m.realSame[c.realSame], realSame);
+            if (afterRealSymbol || !realSame) m.real.put(e, f.realTicks);
             c.realSame = realSame;
         }
 
@@ -139,22 +145,22 @@ bool decodeFrames(std::string_view bytes, std::uint64_t count, std::vector<Frame
     };
     for (std::uint64_t i = 0; i < count; ++i) {
         Frame f = c.prev;
-        if (!TimeModel::isShort(c.prev.dtTicks) && (c.frameSame = d.bit(m.frameSame[c.frameSame]))) {
+        if (!TimeModel::hasSymbol(c.prev.dtTicks) && (c.frameSame = d.bit(m.frameSame[c.frameSame]))) {
             if (d.overran()) return damaged("the frames end early");
             out.push_back(f);
             continue;
         }
-        const bool gameSame = !TimeModel::isShort(c.prev.dtTicks) && d.bit(m.gameSame[c.gameSame]);
+        const bool gameSame = !TimeModel::hasSymbol(c.prev.dtTicks) && d.bit(m.gameSame[c.gameSame]);
         if (!gameSame && !m.game.get(d, f.dtTicks)) return damaged("a frame time is out of range");
 
         const bool realIsGame = d.bit(m.realIsGame[c.realIsGame]);
         if (realIsGame) {
             f.realTicks = f.dtTicks;
         } else {
-            const bool realSame = d.bit(m.realSame[c.realSame]);
+            const bool realSame = !TimeModel::hasSymbol(c.prev.realTicks) && d.bit(m.realSame[c.realSame]);
             f.realTicks = c.prev.realTicks;
             if (!realSame && !m.real.get(d, f.realTicks)) return damaged("a frame time is out of range");
-            c.realSame = realSame;
+            c.realSame = f.realTicks == c.prev.realTicks;
         }
 
         const bool controlsSame = d.bit(m.controlsSame[c.controlsSame]);

@@ -1,9 +1,9 @@
 #pragma once
 // The frames of a recorded ride as bytes (docs/replays.md, "The file"). Three streams are
 // coded frame by frame with their own adaptive models (game/replay/range_coder.h): the game
-// time, the real time (nearly always the game time again) and the controls. A frame time
-// equal to the one before, or controls that did not change, cost a few hundredths of a bit;
-// a window's frame times in whole milliseconds cost a few bits each.
+// time, the real time (nearly always the game time again) and the controls. A frame like the
+// one before costs about a thousandth of a bit; a window's frame times, in whole
+// milliseconds, a few bits each.
 #include "game/replay/replay_file.h"
 
 #include <string>

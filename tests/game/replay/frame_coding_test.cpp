@@ -22,19 +22,22 @@ Frame steady(std::uint32_t dt) {
 }
 
 // A window with nothing pacing it: measured frames of `meanMs` spread evenly by +-`spreadMs`,
-// through the engine's own window clock, throttle held and the lean moved twice a second.
-std::vector<Frame> windowRide(double meanMs, double spreadMs, double seconds, unsigned seed) {
+// through the engine's own window clock and time scale, throttle held and the lean moved
+// twice a second.
+std::vector<Frame> windowRide(double meanMs, double spreadMs, double seconds, unsigned seed,
+                              double timeScale = 1.0) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> jitter(-spreadMs, spreadMs);
     std::vector<Frame> frames;
     std::int64_t carry = 0;
-    double t = 0.0;
+    double scaledCarry = 0.0, t = 0.0;
     while (t < seconds) {
         const double measured = std::max(engine::kShortestWindowFrame, (meanMs + jitter(rng)) / 1000.0);
-        const auto dt = std::uint32_t(engine::windowFrameTicks(measured, 0.0, carry));
-        t += double(dt) / double(engine::kTicksPerSecond);
+        const std::int64_t real = engine::windowFrameTicks(measured, 0.0, carry);
+        const std::int64_t game = engine::scaledTicks(real, 1.0 / 3.0, timeScale, scaledCarry);
+        t += double(real) / double(engine::kTicksPerSecond);
         const std::int8_t lean = std::int64_t(t * 2) % 3 == 0 ? 0 : std::int64_t(t * 2) % 3 == 1 ? 127 : -127;
-        frames.push_back({dt, dt, lean, 127, 0});
+        frames.push_back({std::uint32_t(game), std::uint32_t(real), lean, 127, 0});
     }
     return frames;
 }
@@ -73,8 +76,10 @@ TEST(FrameCoding, EdgeCasesComeBackExactlyAndInLittleRoom) {
     }
     cases.push_back({"a minute in a window at 40 fps, frames 10-60 ms", windowRide(35, 25, 60, 1), 1700});
     cases.push_back({"a minute in a window at 60 fps, +-10 %", windowRide(16.7, 1.7, 60, 2), 1400});
-    cases.push_back({"a minute at the unpaced window's 250 fps", windowRide(4.0, 0.0, 60, 3), 400});
-    cases.push_back({"a minute at 250 fps and up to 1 ms late", windowRide(4.5, 0.5, 60, 4), 2400});
+    cases.push_back({"a minute at the unpaced window's 200 fps", windowRide(5.0, 0.0, 60, 3), 400});
+    cases.push_back({"a minute at 200 fps and up to 1 ms late", windowRide(5.5, 0.5, 60, 4), 2000});
+    cases.push_back({"a paused minute at 200 fps", windowRide(5.5, 0.5, 60, 6, 0.0001), 3200});
+    cases.push_back({"a paused minute at 40 fps", windowRide(35, 25, 60, 6, 0.0001), 2400});
 
     for (const Case& c : cases) {
         const std::string bytes = encodeFrames(c.frames);
@@ -87,16 +92,24 @@ TEST(FrameCoding, EdgeCasesComeBackExactlyAndInLittleRoom) {
 }
 
 TEST(FrameCoding, AMinuteInTheBusiestWindowFitsIn4KBWithItsStateHashes) {
-    // The most frames an unpaced window gives (250 a second), each up to 1 ms late, so the
-    // times wander between 4 and 5 ms; a state hash every second.
-    Replay r;
-    r.header.gameVersion = "1.0.0";
-    r.header.scene = "scene2";
-    r.header.bike = "Moto1";
-    r.frames = windowRide(4.5, 0.5, 60, 5);
-    r.hashes.assign(60, 0x9e3779b97f4a7c15ull);
-    r.outcome.frames = r.frames.size();
-    EXPECT_LE(encode(r).size(), 4096u);
+    // The most frames an unpaced window gives (200 a second), each up to 1 ms late, so the
+    // times wander between 5 and 6 ms: riding (a state hash every second) and paused (the game
+    // gets a tick or none a frame, and no physics step runs).
+    struct Case {
+        const char* what;
+        double timeScale;
+        std::size_t hashes;
+    } cases[] = {{"riding", 1.0, 60}, {"paused", 0.0001, 0}};
+    for (const Case& c : cases) {
+        Replay r;
+        r.header.gameVersion = "1.0.0";
+        r.header.scene = "scene2";
+        r.header.bike = "Moto1";
+        r.frames = windowRide(5.5, 0.5, 60, 5, c.timeScale);
+        r.hashes.assign(c.hashes, 0x9e3779b97f4a7c15ull);
+        r.outcome.frames = r.frames.size();
+        EXPECT_LE(encode(r).size(), 4096u) << c.what;
+    }
 }
 
 TEST(FrameCoding, BytesThatDoNotHoldTheFramesAreRefused) {
