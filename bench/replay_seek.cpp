@@ -66,10 +66,12 @@ void BM_SeekBackThroughARide(benchmark::State& state) {
     engine.frame();
     state.counters["hash_difference_first_play"] =
         player->firstDifference() ? double(*player->firstDifference()) : 0.0;
-    double resimulated = 0.0, wall = 0.0;
+    double resimulated = 0.0, wall = 0.0, rebuild = 0.0;
     for (auto _ : state) {
+        const auto r0 = std::chrono::steady_clock::now();
         playback.seek(0.0);
         engine.frame(); // the rebuild
+        rebuild += std::chrono::duration<double>(std::chrono::steady_clock::now() - r0).count();
         const auto t0 = std::chrono::steady_clock::now();
         playback.seek(playback.length());
         engine.frame(); // every recorded frame, one display frame
@@ -82,9 +84,10 @@ void BM_SeekBackThroughARide(benchmark::State& state) {
     state.counters["frames"] = double(times.size());
     state.counters["resim_s_per_s"] = resimulated / std::max(1e-9, wall);
     state.counters["ms_per_minute_resimulated"] = 60000.0 * wall / std::max(1e-9, resimulated);
+    // A seek back pays the rebuild once on top of the re-simulation.
+    state.counters["rebuild_ms"] = 1000.0 * rebuild / std::max<double>(1.0, double(state.iterations()));
     // The physics step at which the re-simulated ride first differed from its recording (0:
-    // never). Rewinding in this bare engine still differs from step 50 on, unlike the game's
-    // own --replay (tests/game/replay/watch_playback_test.cpp); not yet understood.
+    // never).
     state.counters["hash_difference"] = player->firstDifference() ? double(*player->firstDifference()) : 0.0;
 }
 BENCHMARK(BM_SeekBackThroughARide)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -2,6 +2,7 @@
 
 #include "content/prefabs/mesh_kit.h"
 #include "content/prefabs/track_builder.h"
+#include "engine/render/mesh_renderer.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -108,7 +109,7 @@ void endWall(kit::MeshKit& k, float x, float dir, float top, float base) {
 
 void dressRuns(Transform& parent, const Style& s, const Looks& looks) {
     const SurfacePlan plan = planFor(s);
-    kit::MeshKit top, edge, detail, body;
+    kit::MeshKit top, edge, detail, body, front;
     for (const auto& run : looks.runs()) {
         const float x0 = run.front().x0, x1 = run.back().x1, y = run.front().top;
         const float lipEnd = kFront + kLip;
@@ -117,10 +118,10 @@ void dressRuns(Transform& parent, const Style& s, const Looks& looks) {
         if (plan.frontBand > 0.0f) band(edge, x0, x1, y, lipEnd, lipEnd + plan.frontBand);
         if (plan.backBand > 0.0f) band(edge, x0, x1, y, kBack - plan.backBand, kBack);
         lip(plan.frontBand > 0.0f ? edge : top, x0, x1, y);
-        // The face and body, piece by piece (bases differ), and the walls at the run's ends.
+        // The front face, piece by piece (bases differ), and the walls at the run's ends.
         for (const auto& f : run)
-            body.quad({f.x1, f.base, kFront}, {f.x0, f.base, kFront}, {f.x0, y - kLip, kFront},
-                      {f.x1, y - kLip, kFront});
+            front.quad({f.x1, f.base, kFront}, {f.x0, f.base, kFront}, {f.x0, y - kLip, kFront},
+                       {f.x1, y - kLip, kFront});
         endWall(body, x0, -1.0f, y, run.front().base);
         endWall(body, x1, 1.0f, y, run.back().base);
 
@@ -163,6 +164,14 @@ void dressRuns(Transform& parent, const Style& s, const Looks& looks) {
     edge.place(parent, "GroundEdge", plan.edge);
     detail.place(parent, "GroundMarks", plan.detail, false);
     body.place(parent, "GroundBody", plan.body);
+    // The sun of every track scene shines from behind the camera, so nothing on the track
+    // stands between it and the front face, and the face never turns a highlight towards the
+    // camera: that face, a quarter of the screen, skips the shadow lookups and the highlight
+    // that could never show on it.
+    Material faceLook = plan.body;
+    faceLook.smoothness = 0.0f;
+    if (GameObject* go = front.place(parent, "GroundFace", faceLook))
+        go->getComponent<MeshRenderer>()->receiveShadows = false;
 }
 
 void dressSlopes(Transform& parent, const Style& s, const Looks& looks) {

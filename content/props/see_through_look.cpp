@@ -32,6 +32,9 @@ void FadeBetweenCameraAndBike::onLateUpdate() {
     for (Cell& cell : cells) {
         if (!cell.renderer) continue;
         const float a = through ? alphaAt(cell.centre, *through) : 1.0f;
+        // Most frames most cells keep their alpha: their materials are left alone then.
+        if (a == cell.shown) continue;
+        cell.shown = a;
         Material& m = cell.renderer->material;
         const bool clear = a < 0.999f;
         m.color = {glm::vec3(cell.colour), clear ? a : 1.0f};

@@ -18,8 +18,9 @@ public:
 
     struct Cell {
         engine::Ref<engine::MeshRenderer> renderer;
-        glm::vec2 centre; // world x, y on the slab's plane
-        glm::vec4 colour; // opaque colour
+        glm::vec2 centre;    // world x, y on the slab's plane
+        glm::vec4 colour;    // opaque colour
+        float shown = -1.0f; // the alpha its material has now (-1: not set yet)
     };
     std::vector<Cell> cells;
     float planeZ = 0.0f; // the slab's face towards the camera

@@ -164,8 +164,10 @@ void buildRoom() {
     outside(k);
     GameObject& room = createObject("Room");
     Transform& t = room.transform();
+    // Flat ground casts on nothing: it stays out of the shadow map, where it filled the most.
     k.floor.place(t, "Floor",
-                  kit::patterned(rgb(0.36f, 0.37f, 0.39f), Pattern::Noise, rgb(0.28f, 0.29f, 0.31f), 1.2f));
+                  kit::patterned(rgb(0.36f, 0.37f, 0.39f), Pattern::Noise, rgb(0.28f, 0.29f, 0.31f), 1.2f),
+                  false);
     k.lines.place(t, "BayLines", Material::lit(rgb(0.95f, 0.72f, 0.12f)), false);
     k.wall.place(t, "Walls",
                  kit::patterned(rgb(0.44f, 0.47f, 0.52f), Pattern::Stripes, rgb(0.38f, 0.41f, 0.46f), 2.0f));
@@ -189,9 +191,11 @@ void buildRoom() {
     glow.emission = {0.9f, 0.85f, 0.7f};
     k.lampGlow.place(t, "LampGlow", glow, false);
     k.grass.place(t, "Field",
-                  kit::patterned(rgb(0.38f, 0.6f, 0.28f), Pattern::Noise, rgb(0.32f, 0.52f, 0.22f), 0.5f));
+                  kit::patterned(rgb(0.38f, 0.6f, 0.28f), Pattern::Noise, rgb(0.32f, 0.52f, 0.22f), 0.5f),
+                  false);
     k.dirt.place(t, "Track",
-                 kit::patterned(rgb(0.5f, 0.37f, 0.24f), Pattern::Noise, rgb(0.44f, 0.32f, 0.2f), 1.0f));
+                 kit::patterned(rgb(0.5f, 0.37f, 0.24f), Pattern::Noise, rgb(0.44f, 0.32f, 0.2f), 1.0f),
+                 false);
     k.trunks.place(t, "Trunks", Material::lit(rgb(0.42f, 0.28f, 0.16f)));
     k.crowns.place(t, "Crowns",
                    kit::patterned(rgb(0.2f, 0.48f, 0.2f), Pattern::Noise, rgb(0.16f, 0.4f, 0.16f), 1.0f));

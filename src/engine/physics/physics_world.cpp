@@ -173,7 +173,8 @@ bool PhysicsWorldImpl::pairAllowed(const btCollisionObject* a, const btCollision
         if (ra && rb && ra->body && rb->body && !ra->body->checkCollideWith(rb->body.get())) return false;
     }
     if (!ignoredPairs.empty()) {
-        // Runs for every overlapping pair on every internal step: no allocations here.
+        // Runs for every overlapping pair on every internal step: no allocations here, and
+        // the set is only asked about colliders that are in an ignored pair at all.
         auto collidersOf = [](const Side& s, Collider* const*& first, std::size_t& count) {
             if (s.single) {
                 first = &s.single;
@@ -190,13 +191,40 @@ bool PhysicsWorldImpl::pairAllowed(const btCollisionObject* a, const btCollision
         std::size_t na = 0, nb = 0;
         collidersOf(sa, ca, na);
         collidersOf(sb, cb, nb);
-        for (std::size_t i = 0; i < na; ++i)
+        for (std::size_t i = 0; i < na; ++i) {
+            const int ix = ca[i]->runtime()->id;
+            if (!hasIgnores(ix)) continue;
             for (std::size_t k = 0; k < nb; ++k) {
-                const int ix = ca[i]->runtime()->id, iy = cb[k]->runtime()->id;
-                if (ignoredPairs.count({std::min(ix, iy), std::max(ix, iy)})) return false;
+                const int iy = cb[k]->runtime()->id;
+                if (hasIgnores(iy) && ignoredPairs.count({std::min(ix, iy), std::max(ix, iy)})) return false;
             }
+        }
     }
     return true;
+}
+
+void PhysicsWorldImpl::setPairIgnored(int a, int b, bool ignore) {
+    const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+    const bool changed = ignore ? ignoredPairs.insert(key).second : ignoredPairs.erase(key) > 0;
+    if (!changed) return;
+    const std::size_t top = std::size_t(std::max(a, b));
+    if (ignoresOf.size() <= top) ignoresOf.resize(top + 1, 0);
+    for (int id : {a, b})
+        ignoresOf[std::size_t(id)] += ignore ? 1 : -1;
+    if (a == b) ignoresOf[std::size_t(a)] += ignore ? -1 : 1; // one pair, counted once
+}
+
+void PhysicsWorldImpl::forgetIgnores(int id) {
+    for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();) {
+        if (it->first != id && it->second != id) {
+            ++it;
+            continue;
+        }
+        for (int other : {it->first, it->second})
+            if (std::size_t(other) < ignoresOf.size()) --ignoresOf[std::size_t(other)];
+        if (it->first == it->second && std::size_t(id) < ignoresOf.size()) ++ignoresOf[std::size_t(id)];
+        it = ignoredPairs.erase(it);
+    }
 }
 
 Collider* PhysicsWorldImpl::colliderOf(const btCollisionObject* obj, int childIndex) const {
@@ -257,12 +285,7 @@ void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
             rt->id = w.nextId++;
             c->runtimeSlot().reset(rt, [](ColliderRuntime* p) { delete p; });
         }
-    const int ia = a.runtime()->id, ib = b.runtime()->id;
-    const auto key = std::make_pair(std::min(ia, ib), std::max(ia, ib));
-    if (ignore)
-        w.ignoredPairs.insert(key);
-    else
-        w.ignoredPairs.erase(key);
+    w.setPairIgnored(a.runtime()->id, b.runtime()->id, ignore);
     for (Collider* c : {&a, &b})
         if (Rigidbody* rb = c->runtime()->body; rb && rb->runtime() && rb->runtime()->body)
             rb->runtime()->body->activate(true);

@@ -16,7 +16,8 @@ struct PhysicsWorldImpl;
 
 struct PhysicsSettings {
     double internalStep = 0.0025; // seconds per internal step
-    int solverIterations = 20;
+    // Ten are as good as twenty for the bike's feel (docs/physics.md) at half the solver's cost.
+    int solverIterations = 10;
 };
 
 // The simulation of one engine. It also tells the renderer where moving bodies are drawn

@@ -76,9 +76,7 @@ void PhysicsWorldImpl::removeCollider(Collider& c) {
 void PhysicsWorldImpl::forgetCollider(Collider& c) {
     removeCollider(c);
     if (!c.runtime()) return;
-    const int id = c.runtime()->id;
-    for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();)
-        it = (it->first == id || it->second == id) ? ignoredPairs.erase(it) : std::next(it);
+    forgetIgnores(c.runtime()->id);
 }
 
 void PhysicsWorldImpl::addBody(Rigidbody& rb) {

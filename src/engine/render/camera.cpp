@@ -7,8 +7,14 @@
 namespace engine {
 
 Camera* Camera::main() {
-    for (GameObject* go : findGameObjectsWithTag("MainCamera"))
-        if (auto* c = go->getComponent<Camera>(); c && c->enabled()) return c;
+    // Asked every frame (the renderer, camera fades): the cameras are a short list kept
+    // between structure changes, and only their tags are read here, never the whole scene.
+    for (Camera* c : Engine::current().activeComponents<Camera>()) {
+        const GameObject& go = c->gameObject();
+        if (go.tag == "MainCamera" && !go.markedForDestroy() && c->enabled() &&
+            go.getComponent<Camera>() == c)
+            return c;
+    }
     return nullptr;
 }
 

@@ -11,7 +11,8 @@ LitProgram* LitPrograms::get(const LitFeatures& f, std::string& error) {
     if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
     const std::string defines = "#define PATTERN " + std::to_string(f.pattern) + "\n#define SHADOWS " +
                                 std::to_string(f.shadowTaps) + "\n#define FOG " + std::to_string(f.fog) +
-                                "\n#define LIT " + (f.lit ? "1" : "0") + "\n";
+                                "\n#define LIT " + (f.lit ? "1" : "0") + "\n#define SPECULAR " +
+                                (f.specular ? "1" : "0") + "\n";
     LitProgram& p = programs_[key];
     p.id = gl::compileProgram(shaders::litVertex, defines + shaders::litFragment, error);
     if (!p.id) return nullptr;
@@ -24,6 +25,7 @@ LitProgram* LitPrograms::get(const LitFeatures& f, std::string& error) {
     p.cameraPos = gl::uniform(id, "uCameraPos");
     p.shadowStrength = gl::uniform(id, "uShadowStrength");
     p.shadowTexel = gl::uniform(id, "uShadowTexel");
+    p.shadowOffset = gl::uniform(id, "uShadowOffset");
     p.shadowMap = gl::uniform(id, "uShadowMap");
     p.fogColor = gl::uniform(id, "uFogColor");
     p.fogParams = gl::uniform(id, "uFogParams");
@@ -33,7 +35,7 @@ LitProgram* LitPrograms::get(const LitFeatures& f, std::string& error) {
     p.patternColor = gl::uniform(id, "uPatternColor");
     p.patternScale = gl::uniform(id, "uPatternScale");
     p.emission = gl::uniform(id, "uEmission");
-    p.smoothness = gl::uniform(id, "uSmoothness");
+    p.specular = gl::uniform(id, "uSpecular");
     p.premultiply = gl::uniform(id, "uPremultiply");
     return &p;
 }

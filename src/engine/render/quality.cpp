@@ -47,11 +47,11 @@ const StartupRegistration qualityStep{
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     static const std::vector<QualityLevel> l{
-        {"Very Low", 0.5f, 0, 0, 512, 20.0f, 100, 4, 128},
-        {"Low", 0.75f, 0, 0, 512, 25.0f, 250, 4, 128},
-        {"Medium", 1.0f, 0, 1, 1024, 35.0f, 500, 4, 256},
-        {"High", 1.0f, 0, 2, 1024, 50.0f, 1000, 4, 256},
-        {"Very High", 1.0f, 4, 2, 2048, 70.0f, 2000, 9, 512},
+        {"Very Low", 0.5f, 0, 0, 512, 20.0f, 100, 1, 128},
+        {"Low", 0.75f, 0, 0, 512, 25.0f, 250, 1, 128},
+        {"Medium", 1.0f, 0, 1, 1024, 35.0f, 500, 1, 256},
+        {"High", 1.0f, 0, 2, 1024, 50.0f, 1000, 1, 256},
+        {"Very High", 1.0f, 4, 2, 2048, 70.0f, 2000, 4, 512},
         {"Ultra", 1.0f, 8, 2, 4096, 100.0f, 4000, 9, 512},
     };
     return l;

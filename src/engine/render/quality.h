@@ -14,7 +14,7 @@ struct QualityLevel {
     int shadowResolution = 1024;
     float shadowDistance = 40.0f;
     int particleBudget = 500; // live particles across all systems
-    int softShadowTaps = 9;   // filter taps of soft shadows (4 or 9)
+    int softShadowTaps = 9;   // filtered lookups of soft shadows (1, 4 or 9), each over 2x2 texels
     int skySize = 256;        // texels along each face of the baked sky
 };
 

@@ -10,6 +10,7 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform mat4 uLightViewProj;
+uniform float uShadowOffset; // world units
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vShadow;
@@ -17,15 +18,18 @@ void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
-    vShadow = uLightViewProj * w;
+    // The shadow map is read a little out along the normal, so a curved surface does not
+    // shadow itself in dots where its depth and the map's texels disagree.
+    vShadow = uLightViewProj * vec4(w.xyz + normalize(vNormal) * uShadowOffset, 1.0);
     gl_Position = uViewProj * w;
 }
 )";
 
 // Built once per feature set the scene uses (see lit_programs.h): PATTERN 0 none,
-// 1 checker, 2 stripes, 3 noise; SHADOWS 0 off, 1 one tap, 4 or 9 filtered taps; FOG 0 off,
-// 1 linear, 2 exponential; LIT 0 or 1. Features a draw does not use cost it nothing: the
-// software rasteriser runs both sides of every branch.
+// 1 checker, 2 stripes, 3 noise; SHADOWS 0 off, 1 one lookup (hard or 2x2 filtered, as the
+// shadow map's filter is set), 4 or 9 filtered lookups; SPECULAR 0 or 1; FOG 0 off, 1 linear,
+// 2 exponential; LIT 0 or 1. Features a draw does not use cost it nothing: the software
+// rasteriser runs both sides of every branch, so each line here is paid by every pixel.
 const char* litFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -35,7 +39,7 @@ uniform vec4 uColor;
 uniform vec4 uPatternColor;
 uniform float uPatternScale;
 uniform vec3 uEmission;
-uniform float uSmoothness;
+uniform vec2 uSpecular; // exponent, strength
 uniform int uPremultiply;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -45,36 +49,39 @@ uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
-uniform vec3 uFogParams;
+uniform vec3 uFogParams; // linear: f = clamp(x - d * y); exponential: f = exp2(-z * d * d)
 
-#if PATTERN == 3
-float hash(vec3 p) {
-    p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+#if PATTERN != 0
+// The pattern lies on the plane the surface faces most (so a box's faces each get it whole).
+vec2 patternPlane(vec3 p, vec3 n) {
+    vec3 an = abs(n);
+    return ((an.x > an.y && an.x > an.z) ? p.zy : ((an.y > an.z) ? p.xz : p.xy)) * uPatternScale;
 }
-float vnoise(vec3 x) {
-    vec3 i = floor(x);
-    vec3 f = fract(x);
+#endif
+#if PATTERN == 3
+float hash(vec2 p) {
+    p = fract(p * vec2(0.3183099, 0.3678794) + vec2(0.1, 0.2));
+    p *= 17.0;
+    return fract(p.x * p.y * (p.x + p.y));
+}
+float vnoise(vec2 x) {
+    vec2 i = floor(x);
+    vec2 f = fract(x);
     f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
-               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
-               f.z);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
 }
 #endif
 float patternMask(vec3 p, vec3 n) {
 #if PATTERN == 3
-    return vnoise(p * uPatternScale) * 0.65 + vnoise(p * uPatternScale * 3.7) * 0.35;
-#else
-    vec3 an = abs(n);
-    vec2 c = (an.x > an.y && an.x > an.z) ? p.zy : ((an.y > an.z) ? p.xz : p.xy);
-    c *= uPatternScale;
-#if PATTERN == 1
-    vec2 f = floor(c + 1e-3);
+    vec2 c = patternPlane(p, n);
+    return vnoise(c) * 0.65 + vnoise(c * 3.7 + vec2(5.3, 1.9)) * 0.35;
+#elif PATTERN == 1
+    vec2 f = floor(patternPlane(p, n) + 1e-3);
     return mod(f.x + f.y, 2.0);
+#elif PATTERN == 2
+    return step(0.5, fract(patternPlane(p, n).x));
 #else
-    return step(0.5, fract(c.x));
-#endif
+    return 0.0;
 #endif
 }
 #if SHADOWS != 0
@@ -107,6 +114,9 @@ void main() {
     base.rgb = mix(base.rgb, uPatternColor.rgb, patternMask(vWorld, n) * uPatternColor.a);
 #endif
     vec3 col = base.rgb;
+#if LIT || FOG != 0
+    vec3 toCamera = uCameraPos - vWorld;
+#endif
 #if LIT
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
@@ -115,21 +125,23 @@ void main() {
 #else
     float sh = 1.0;
 #endif
-    vec3 v = normalize(uCameraPos - vWorld);
-    vec3 h = normalize(l + v);
-    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uSmoothness)) * uSmoothness * 0.6;
     vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    col = base.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * specular * sh;
+    col = base.rgb * (ambient + uLightColor * (ndl * sh));
+#if SPECULAR
+    // pow(x, e) as (1 - e (1 - x) / 8)^8: the same highlight for a fraction of the cost.
+    float ndh = max(dot(n, normalize(l + normalize(toCamera))), 0.0);
+    float t = max(1.0 - uSpecular.x * 0.125 * (1.0 - ndh), 0.0);
+    t *= t;
+    t *= t;
+    t *= t;
+    col += uLightColor * (t * uSpecular.y * sh);
+#endif
 #endif
     col += uEmission;
-#if FOG != 0
-    float d = length(uCameraPos - vWorld);
 #if FOG == 1
-    float f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
-#else
-    float f = exp(-pow(uFogParams.z * d, 2.0));
-#endif
-    col = mix(uFogColor, col, f);
+    col = mix(uFogColor, col, clamp(uFogParams.x - length(toCamera) * uFogParams.y, 0.0, 1.0));
+#elif FOG == 2
+    col = mix(uFogColor, col, exp2(-uFogParams.z * dot(toCamera, toCamera)));
 #endif
     if (uPremultiply == 1) col *= base.a;
     fragColor = vec4(col, base.a);
@@ -148,13 +160,18 @@ const char* depthFragment = R"(
 void main() {}
 )";
 
+// The sky turns about the vertical (uSkyTurn); the sun stays with the light. Both directions
+// are linear in the triangle, so the turn is applied per vertex rather than per pixel.
 const char* skyVertex = R"(
 uniform mat4 uInvViewProj;
+uniform mat3 uSkyTurn;
 out vec3 vDir;
+out vec3 vCube;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
     vDir = w.xyz / w.w;
+    vCube = uSkyTurn * vDir;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -225,19 +242,14 @@ void main() {
 
 const char* skyFragment = R"(
 in vec3 vDir;
+in vec3 vCube;
 out vec4 fragColor;
 uniform samplerCube uSky;
-uniform float uRotation;
 uniform float uSunSize;
 uniform vec3 uSunDir;
 void main() {
-    vec3 world = normalize(vDir);
-    float r = radians(uRotation);
-    float c = cos(r);
-    float s = sin(r);
-    vec3 d = vec3(c * world.x - s * world.z, world.y, s * world.x + c * world.z);
-    vec4 sky = texture(uSky, d);
-    float sun = max(dot(world, uSunDir), 0.0); // the sun stays with the light, not the turning sky
+    vec4 sky = texture(uSky, vCube); // a cube lookup needs no unit direction
+    float sun = max(dot(vDir, uSunDir) * inversesqrt(dot(vDir, vDir)), 0.0);
     // sun^900 as exp(900 (sun - 1)): the same where it shows (sun near 1), one exponential.
     float sun2 = sun * sun;
     float sun10 = sun2 * sun2 * sun2 * sun2 * sun2;

@@ -40,6 +40,12 @@ GLenum blendFactor(int f) {
     return f >= 0 && f <= 10 ? table[f] : GL_ONE;
 }
 
+// Triangles per chunk of a big mesh, as indices.
+constexpr std::size_t kChunkIndices = 3 * 512;
+
+// The highlight of a perfectly smooth material, as a fraction of the light.
+constexpr float kSpecularStrength = 0.6f;
+
 bool inMask(int mask, int layer) {
     return layer < 0 || layer > 31 || ((mask >> layer) & 1) != 0;
 }
@@ -187,6 +193,7 @@ void Renderer::releaseGl() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     shadowFbo_ = shadowTex_ = 0;
+    shadowFilter_ = 0;
     freeTarget(scene_);
     freeTarget(resolve_);
     freeTarget(final_);
@@ -251,6 +258,7 @@ void Renderer::updateTargets() {
             glBindTexture(GL_TEXTURE_2D, shadowTex_);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
                          GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            shadowFilter_ = GL_LINEAR;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -298,8 +306,48 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, uv)));
         glBindVertexArray(0);
+        g.chunks.clear();
+        if (mesh->indices.size() >= 2 * kChunkIndices) {
+            for (std::size_t first = 0; first < mesh->indices.size(); first += kChunkIndices) {
+                const std::size_t end = std::min(first + kChunkIndices, mesh->indices.size());
+                MeshChunk c{static_cast<GLsizei>(first), static_cast<GLsizei>(end - first), glm::vec3(1e30f),
+                            glm::vec3(-1e30f)};
+                for (std::size_t i = first; i < end; ++i) {
+                    const glm::vec3& p = mesh->vertices[mesh->indices[i]].position;
+                    c.lo = glm::min(c.lo, p);
+                    c.hi = glm::max(c.hi, p);
+                }
+                g.chunks.push_back(c);
+            }
+        }
     }
     return &g;
+}
+
+void Renderer::drawMesh(const GpuMesh& g, const glm::mat4& model, const Frustum& view) {
+    glBindVertexArray(g.vao);
+    if (g.chunks.empty()) {
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        ++drawCallsThisFrame_;
+        return;
+    }
+    GLsizei first = 0, count = 0;
+    auto flush = [&] {
+        if (count == 0) return;
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint32_t)));
+        ++drawCallsThisFrame_;
+        count = 0;
+    };
+    for (const MeshChunk& c : g.chunks) {
+        if (!view.sees(model, c.lo, c.hi)) {
+            flush();
+            continue;
+        }
+        if (count == 0) first = c.first;
+        count += c.count;
+    }
+    flush();
 }
 
 glm::mat4 Renderer::drawMatrix(Transform& t) {
@@ -350,6 +398,29 @@ void Renderer::render() {
         if (!sky_.update(*sky, QualitySettings::current().skySize, error) && !error.empty())
             Log::error("Renderer: the sky bake shader does not build: " + error);
     }
+    shadowTaps_ = 0;
+    const QualityLevel& q = QualitySettings::current();
+    Camera* shadowCam = Camera::main();
+    if (!shadowCam && !cameras_.empty()) shadowCam = cameras_.front();
+    if (light_ && shadowCam && light_->shadows != LightShadows::None && q.shadows > 0 && shadowFbo_) {
+        const bool soft = light_->shadows == LightShadows::Soft && q.shadows >= 2;
+        shadowTaps_ = soft ? q.softShadowTaps : 1;
+        // Hard shadows compare one texel; soft ones let the sampler filter each comparison
+        // over 2x2 texels, so even a single lookup gives a smooth edge.
+        const GLint filter = soft ? GL_LINEAR : GL_NEAREST;
+        if (filter != shadowFilter_) {
+            shadowFilter_ = filter;
+            glBindTexture(GL_TEXTURE_2D, shadowTex_);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        shadowPass(*shadowCam, *light_);
+    }
+
+    // Cleared after the shadow map, right before the cameras: a tiled rasteriser then folds
+    // this clear and the first camera's into the start of one pass over the image, instead of
+    // writing the cleared image out when the shadow target is bound and reading it back.
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glViewport(0, 0, scene_.size.x, scene_.size.y);
     glDisable(GL_SCISSOR_TEST);
@@ -357,15 +428,6 @@ void Renderer::render() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    shadowTaps_ = 0;
-    const QualityLevel& q = QualitySettings::current();
-    Camera* shadowCam = Camera::main();
-    if (!shadowCam && !cameras_.empty()) shadowCam = cameras_.front();
-    if (light_ && shadowCam && light_->shadows != LightShadows::None && q.shadows > 0 && shadowFbo_) {
-        shadowTaps_ = light_->shadows == LightShadows::Soft && q.shadows >= 2 ? q.softShadowTaps : 1;
-        shadowPass(*shadowCam, *light_);
-    }
     for (Camera* cam : cameras_)
         drawCamera(*cam);
 
@@ -435,6 +497,7 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
     glm::mat4 view = glm::lookAt(centre - dir * radius * 3.0f, centre, up);
     // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
     const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+    shadowTexelWorld_ = texel;
     glm::vec4 origin = view * glm::vec4(0, 0, 0, 1);
     glm::vec2 snapped = glm::round(glm::vec2(origin) / texel) * texel;
     view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * view;
@@ -443,6 +506,7 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -463,9 +527,7 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
         const glm::mat4 model = drawMatrix(mr->transform());
         if (!lightView.sees(model, g->lo, g->hi)) continue;
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-        ++drawCallsThisFrame_;
+        drawMesh(*g, model, lightView);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -527,8 +589,12 @@ void Renderer::drawCamera(Camera& cam) {
         const bool see = mr->material.isTransparent();
         // Opaque draws go nearest box first, so a merged layer far behind (whose origin may sit
         // anywhere) is drawn after what hides it and the depth test skips its hidden pixels.
-        DrawItem item{mr, model, mr->material.effectiveQueue(),
-                      see ? glm::length(camPos - glm::vec3(model[3])) : box.distanceTo(camPos), inShadowMap};
+        DrawItem item{mr,
+                      model,
+                      mr->material.effectiveQueue(),
+                      see ? glm::length(camPos - glm::vec3(model[3])) : box.distanceTo(camPos),
+                      box.farthestFrom(camPos),
+                      inShadowMap};
         (see ? transparent : opaque).push_back(item);
     }
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -560,7 +626,12 @@ LitFeatures Renderer::features(const DrawItem& it) const {
     f.pattern = static_cast<int>(m.pattern);
     f.lit = m.shader == ShaderKind::Lit && light_;
     f.shadowTaps = f.lit && mr.receiveShadows && it.inShadowMap ? shadowTaps_ : 0;
+    // The brightest highlight a material this dull can show is under 4 % of the light: not
+    // worth its cost on every pixel.
+    f.specular = f.lit && m.smoothness * kSpecularStrength >= 0.04f;
     f.fog = RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1 : 2) : 0;
+    // Linear fog starts at fogStart: what lies wholly nearer is drawn without it.
+    if (f.fog == 1 && it.farthest <= RenderSettings::fogStart) f.fog = 0;
     return f;
 }
 
@@ -585,9 +656,13 @@ LitProgram* Renderer::litProgram(const LitFeatures& f, Camera& cam, const glm::m
     glUniform3fv(p->cameraPos, 1, glm::value_ptr(camPos));
     glUniform1f(p->shadowStrength, light_ ? light_->shadowStrength : 0.0f);
     glUniform1f(p->shadowTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    glUniform1f(p->shadowOffset, shadowTaps_ > 0 ? shadowTexelWorld_ * 1.5f : 0.0f);
     glUniform1i(p->shadowMap, 0);
     glUniform3fv(p->fogColor, 1, glm::value_ptr(RenderSettings::fogColor));
-    glUniform3f(p->fogParams, RenderSettings::fogStart, RenderSettings::fogEnd, RenderSettings::fogDensity);
+    // Linear: (end - d) / (end - start) as x - d y; exponential: exp(-(density d)^2) as exp2(-z d^2).
+    const float range = std::max(RenderSettings::fogEnd - RenderSettings::fogStart, 1e-3f);
+    const float density = RenderSettings::fogDensity;
+    glUniform3f(p->fogParams, RenderSettings::fogEnd / range, 1.0f / range, density * density * 1.4426950f);
     return p;
 }
 
@@ -599,6 +674,7 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
     glBindTexture(GL_TEXTURE_2D, shadowTaps_ > 0 ? shadowTex_ : 0);
     LitProgram* current = nullptr;
     unsigned currentKey = ~0u;
+    const Frustum visible(viewProj);
     for (const DrawItem& it : items) {
         const Material& m = it.renderer->material;
         const LitFeatures f = features(it);
@@ -619,11 +695,10 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
             glUniform1f(p.patternScale, m.patternScale);
         }
         glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
-        glUniform1f(p.smoothness, m.smoothness);
+        if (f.specular)
+            glUniform2f(p.specular, glm::mix(8.0f, 96.0f, m.smoothness), m.smoothness * kSpecularStrength);
         glUniform1i(p.premultiply, m.isKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
-        ++drawCallsThisFrame_;
+        drawMesh(*g, it.model, visible);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -639,7 +714,12 @@ void Renderer::drawSky(const glm::mat4& view, const glm::mat4& proj) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, sky_.texture());
     glUniform1i(gl::uniform(skyProg_, "uSky"), 0);
-    glUniform1f(gl::uniform(skyProg_, "uRotation"), sky->getFloat("_Rotation"));
+    // The sky's turn in degrees about the vertical, as the matrix that takes a view direction
+    // into the baked cube.
+    const float turn = glm::radians(sky->getFloat("_Rotation"));
+    const float c = std::cos(turn), s = std::sin(turn);
+    const glm::mat3 skyTurn(glm::vec3(c, 0.0f, s), glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(-s, 0.0f, c));
+    glUniformMatrix3fv(gl::uniform(skyProg_, "uSkyTurn"), 1, GL_FALSE, glm::value_ptr(skyTurn));
     glUniform1f(gl::uniform(skyProg_, "uSunSize"), sky->getFloat("_SunSize"));
     const glm::vec3 sun =
         light_ ? -glm::normalize(light_->direction()) : glm::normalize(glm::vec3(0.3f, 0.6f, 0.5f));

@@ -170,44 +170,55 @@ void main() {
 }
 )";
 
+// Built three times, one program per kind of graphic (KIND 0 shapes, 1 text, 2 shapes with a
+// radial fill): the software rasteriser runs both sides of every branch, so one program for
+// all of them would sample the font atlas and take an arc tangent at every pixel of a panel.
 const char* kFragment = R"(
 uniform sampler2D uFonts; // the regular atlas on the left half, the bold one on the right
 in vec2 vUv; in vec4 vColor; in vec4 vLocal; in vec4 vParams;
 out vec4 fragColor;
 void main() {
+#if KIND == 1
+    int mode = int(vParams.x + 0.5);
+    float d = texture(uFonts, vec2((vUv.x + float(mode - 2)) * 0.5, vUv.y)).r;
+    float a = smoothstep(vParams.y - vParams.z, vParams.y + vParams.z, d);
+#else
     int mode = int(vParams.x + 0.5);
     vec2 p = vLocal.xy;
     vec2 h = vLocal.zw;
-    float a = 1.0;
-    if (mode >= 2) {
-        float d = texture(uFonts, vec2((vUv.x + float(mode - 2)) * 0.5, vUv.y)).r;
-        a = smoothstep(vParams.y - vParams.z, vParams.y + vParams.z, d);
+    float dist;
+    if (mode == 1) {
+        dist = length(p) - min(h.x, h.y);
     } else {
-        float dist;
-        if (mode == 1) {
-            dist = length(p) - min(h.x, h.y);
-        } else {
-            float r = min(vParams.y, min(h.x, h.y));
-            vec2 q = abs(p) - (h - vec2(r));
-            dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        }
-        a = clamp(0.5 - dist, 0.0, 1.0);
-        int fill = int(vParams.z + 0.5);
-        if (fill == 1 && (p.x + h.x) > vParams.w * 2.0 * h.x) a = 0.0;
-        if (fill == 2) {
-            float ang = atan(p.x, p.y);
-            if (ang < 0.0) ang += 6.2831853;
-            if (ang > vParams.w * 6.2831853) a = 0.0;
-        }
+        float r = min(vParams.y, min(h.x, h.y));
+        vec2 q = abs(p) - (h - vec2(r));
+        dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
     }
+    float a = clamp(0.5 - dist, 0.0, 1.0);
+#if KIND == 2
+    float ang = atan(p.x, p.y);
+    if (ang < 0.0) ang += 6.2831853;
+    if (ang > vParams.w * 6.2831853) a = 0.0;
+#else
+    if (vParams.z > 0.5 && (p.x + h.x) > vParams.w * 2.0 * h.x) a = 0.0;
+#endif
+#endif
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
 
+constexpr int kKinds = 3;
+
+// Which program draws a graphic, from its vertices' parameters.
+int kindOf(const UiVertex& v) {
+    if (v.params.x > 1.5f) return 1;
+    return v.params.z > 1.5f ? 2 : 0;
+}
+
 struct GlState {
     void* context = nullptr;
-    GLuint program = 0, vao = 0, vbo = 0, fonts = 0;
-    GLint screen = -1;
+    GLuint program[kKinds] = {}, vao = 0, vbo = 0, fonts = 0;
+    GLint screen[kKinds] = {-1, -1, -1};
     bool failed = false;
 };
 
@@ -216,10 +227,10 @@ GlState& gl() {
     return s;
 }
 
-GLuint compile(GLenum type, const char* body) {
+GLuint compile(GLenum type, const char* body, int kind) {
     const std::string head =
         epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
-    const std::string src = head + body;
+    const std::string src = head + "#define KIND " + std::to_string(kind) + "\n" + body;
     const char* p = src.c_str();
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &p, nullptr);
@@ -236,27 +247,40 @@ GLuint compile(GLenum type, const char* body) {
     return s;
 }
 
-bool setup(GlState& s) {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) return false;
-    s.program = glCreateProgram();
-    glAttachShader(s.program, vs);
-    glAttachShader(s.program, fs);
+GLuint link(int kind) {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertex, kind), fs = compile(GL_FRAGMENT_SHADER, kFragment, kind);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
     const char* names[] = {"aPos", "aUv", "aColor", "aLocal", "aParams"};
     for (GLuint i = 0; i < 5; ++i)
-        glBindAttribLocation(s.program, i, names[i]);
-    glLinkProgram(s.program);
+        glBindAttribLocation(program, i, names[i]);
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
         Log::error("UI shader does not link");
-        return false;
+        glDeleteProgram(program);
+        return 0;
     }
-    glUseProgram(s.program);
-    s.screen = glGetUniformLocation(s.program, "uScreen");
-    glUniform1i(glGetUniformLocation(s.program, "uFonts"), 0);
+    return program;
+}
+
+bool setup(GlState& s) {
+    for (int k = 0; k < kKinds; ++k) {
+        s.program[k] = link(k);
+        if (!s.program[k]) return false;
+        glUseProgram(s.program[k]);
+        s.screen[k] = glGetUniformLocation(s.program[k], "uScreen");
+        if (k == 1) glUniform1i(glGetUniformLocation(s.program[k], "uFonts"), 0);
+    }
 
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
@@ -325,14 +349,27 @@ void drawUi(glm::ivec2 drawable) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUseProgram(s.program);
-    glUniform2f(s.screen, float(drawable.x), float(drawable.y));
+    for (int k = 0; k < kKinds; ++k) {
+        glUseProgram(s.program[k]);
+        glUniform2f(s.screen[k], float(drawable.x), float(drawable.y));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.fonts);
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(UiVertex)), verts.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
+    // One draw per run of triangles of the same kind, in order, so overlaps blend as laid out.
+    std::size_t first = 0;
+    while (first < verts.size()) {
+        const int kind = kindOf(verts[first]);
+        std::size_t end = first + 3;
+        while (end < verts.size() && kindOf(verts[end]) == kind)
+            end += 3;
+        end = std::min(end, verts.size());
+        glUseProgram(s.program[kind]);
+        glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(end - first));
+        first = end;
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);

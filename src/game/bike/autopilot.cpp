@@ -76,9 +76,14 @@ void Autopilot::drive(Motorcycle_Controller& bike) {
     const bool rearDown = groundBelow(rear, contact).has_value();
     const bool frontDown = groundBelow(front, contact).has_value();
     const bool airborne = !rearDown && !frontDown;
+    // With stunts, a flip may start as the front wheel leaves a kicker's lip: leaning back
+    // while the rear wheel still pushes gets the spin going, where a lean begun in the air
+    // first has to stop the nose-down turn the lip gives, and a short jump ran out of time.
+    const bool leavingKicker =
+        stunts_ && rearDown && !frontDown && pitch > 10.0f && !groundBelow(front, 1.5f).has_value();
 
     float target = 0.0f;
-    if (!airborne) {
+    if (!airborne && !leavingKicker) {
         // Ride parallel to the surface under the wheels.
         const auto gr = groundBelow(rear + glm::vec3(0, 1.0f, 0), 3.0f);
         const auto gf = groundBelow(front + glm::vec3(0, 1.0f, 0), 3.0f);

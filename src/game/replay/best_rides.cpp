@@ -20,6 +20,15 @@ std::string fileWord(const std::string& s) {
     return out.empty() ? "bike" : out;
 }
 
+// Whether a stored ride still races against new ones: one from another game version, other
+// physics settings or an older level file can no longer be re-simulated (no ghost, no
+// watching), so any new finish replaces it however fast it was.
+bool sameRules(const Header& stored, const Header& now) {
+    return stored.gameVersion == now.gameVersion && stored.fixedDeltaTime == now.fixedDeltaTime &&
+           stored.internalStep == now.internalStep && stored.solverIterations == now.solverIterations &&
+           stored.levelHash == now.levelHash;
+}
+
 } // namespace
 
 void BestRides::setFolder(const std::filesystem::path& folder) {
@@ -49,7 +58,7 @@ BestRides::Offer BestRides::offer(const std::filesystem::path& folder, const Rep
     if (folder.empty() || ride.outcome.kind != Outcome::Finished || h.scene != scenes::nameOf(scenes::kLevel))
         return Offer::NotAFinish;
     if (auto stored = best(folder, h.mode, h.level, h.bike);
-        stored && stored->outcome.seconds <= ride.outcome.seconds)
+        stored && sameRules(stored->header, h) && stored->outcome.seconds <= ride.outcome.seconds)
         return Offer::Slower;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

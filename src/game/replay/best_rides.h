@@ -28,7 +28,8 @@ public:
 
     enum class Offer { Kept, Slower, NotAFinish, WriteFailed };
     // Stores a finished level ride unless a finish at least as fast is stored already. A
-    // stored file that does not load is replaced.
+    // stored file that does not load, or that came from another game version, other physics
+    // settings or an older level file (it can no longer be re-simulated), is replaced.
     static Offer offer(const std::filesystem::path& folder, const Replay& ride, std::string& error);
 };
 

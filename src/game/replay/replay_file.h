@@ -29,7 +29,7 @@ struct Header {
     // Physics settings the ride ran with.
     double fixedDeltaTime = 0.02;
     double internalStep = 0.0025;
-    std::int32_t solverIterations = 20;
+    std::int32_t solverIterations = 10;
     std::int64_t ticksPerSecond = kTicksPerSecond;
     // What was ridden: the scene ("level" scene or "scene2"), the level and its file's hash
     // (0 outside the level scene), the bike by name and by the save's bike slot.

@@ -115,7 +115,19 @@ TEST(Camera, MainIsTheTaggedOneAndProjectsPoints) {
     const glm::vec3 right = cam.worldToViewportPoint({1, 1, 0}, 16.0f / 9.0f);
     EXPECT_GT(right.x, 0.5f); // +x is to the right, +y up
     EXPECT_GT(right.y, 0.5f);
+    // The main camera is asked for every frame from a kept list: a retag, a disabled camera
+    // and a destroyed one must still be seen at once.
+    go.tag = "Untagged";
+    EXPECT_EQ(Camera::main(), nullptr);
+    go.tag = "MainCamera";
+    cam.setEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    cam.setEnabled(true);
+    EXPECT_EQ(Camera::main(), &cam);
     go.setActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    go.setActive(true);
+    destroy(go);
     EXPECT_EQ(Camera::main(), nullptr);
 }
 

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 using namespace engine;
@@ -94,6 +96,32 @@ protected:
         ps.startLifetime = {10, 10};
         ps.startColor = ps.startColor2 = {1.0f, 0.1f, 1.0f, 1.0f};
         ps.endColor = {1, 1, 1, 1};
+    }
+
+    // Camera at (0, 1, 0) looking along +z, a sun nearly straight down (slightly along +z)
+    // with full-strength shadows, a grey ground and a blue box floating at `boxAt`.
+    Light& buildShadowScene(glm::vec3 boxAt) {
+        GameObject& cam = createObject("Main Camera");
+        cam.tag = "MainCamera";
+        cam.transform().setPosition({0, 1, 0});
+        camera = &cam.addComponent<Camera>();
+        GameObject& sun = createObject("Sun");
+        sun.transform().setEulerAngles({80, 0, 0});
+        auto& light = sun.addComponent<Light>();
+        light.shadowStrength = 1.0f;
+        createPrimitive(PrimitiveType::Plane, "Ground", {0.6f, 0.6f, 0.6f, 1})
+            .transform()
+            .setLocalScale({4, 1, 4});
+        createPrimitive(PrimitiveType::Box, "Floating", {0.2f, 0.2f, 0.9f, 1}).transform().setPosition(boxAt);
+        return light;
+    }
+
+    // The colour of the last frame (readPixels rows, bottom-up) where `world` shows.
+    Rgb shown(const std::vector<std::uint8_t>& px, glm::vec3 world) {
+        const glm::vec3 v = camera->worldToViewportPoint(world, 320.0f / 240.0f);
+        const auto* p =
+            &px[(static_cast<std::size_t>(v.y * 240) * 320 + static_cast<std::size_t>(v.x * 320)) * 4];
+        return {p[0], p[1], p[2]};
     }
 
     Rgb at(const std::vector<unsigned char>& png, int w, int h, glm::vec3 world) {
@@ -243,33 +271,132 @@ TEST_P(WindowScene, CamerasDrawInDepthOrderAndRenderPoseMovesBodies) {
 }
 
 TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
-    GameObject& cam = createObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().setPosition({0, 1, 0});
-    camera = &cam.addComponent<Camera>();
-    GameObject& sun = createObject("Sun");
-    sun.transform().setEulerAngles({80, 0, 0}); // nearly straight down, slightly along +z
-    auto& light = sun.addComponent<Light>();
-    light.shadowStrength = 1.0f;
-    createPrimitive(PrimitiveType::Plane, "Ground", {0.6f, 0.6f, 0.6f, 1})
-        .transform()
-        .setLocalScale({4, 1, 4});
-    GameObject& box = createPrimitive(PrimitiveType::Box, "Floating", {0.2f, 0.2f, 0.9f, 1});
-    box.transform().setPosition({0, 2.5f, 8});
+    buildShadowScene({0, 2.5f, 8});
     engine->run(2);
     std::string why;
     renderer->screenshot(std::string(FLIP_TEST_BIN_DIR) + "/render_shadow.png", why);
     glm::ivec2 size;
     auto px = renderer->readPixels(size);
     auto ground = [&](glm::vec3 world) {
-        const glm::vec3 v = camera->worldToViewportPoint(world, 320.0f / 240.0f);
-        const auto* p =
-            &px[(static_cast<std::size_t>(v.y * 240) * 320 + static_cast<std::size_t>(v.x * 320)) * 4];
-        return p[0] + p[1] + p[2];
+        const Rgb c = shown(px, world);
+        return c.r + c.g + c.b;
     };
     const float shift = 2.5f / std::tan(glm::radians(80.0f));
     const int shaded = ground({0, 0, 8 + shift}), open = ground({2.5f, 0, 8 + shift});
     EXPECT_LT(shaded * 2, open) << shaded << " vs " << open;
+}
+
+// Hard shadows (Medium) compare one texel, so their edge steps from shade to light; soft ones
+// (High) filter the comparison, so the edge passes through grey over about a texel.
+TEST_P(WindowScene, HardShadowEdgesStepAndSoftOnesFade) {
+    buildShadowScene({0, 1.2f, 3}).shadows = LightShadows::Soft;
+    // Pixels across the shadow's right edge, on the ground below the box.
+    const float z = 3.0f + 1.2f / std::tan(glm::radians(80.0f));
+    const glm::vec3 edge = camera->worldToViewportPoint({0.5f, 0, z}, 320.0f / 240.0f);
+    const int row = static_cast<int>(edge.y * 240), mid = static_cast<int>(edge.x * 320);
+    struct Case {
+        int quality;
+        bool graded;
+    } cases[] = {{2, false}, {3, true}};
+    for (const Case& c : cases) {
+        QualitySettings::setQualityLevel(c.quality);
+        engine->run(2);
+        glm::ivec2 size;
+        auto px = renderer->readPixels(size);
+        ASSERT_EQ(size, glm::ivec2(320, 240));
+        std::vector<int> line;
+        for (int x = mid - 20; x <= mid + 20; ++x)
+            line.push_back(px[(static_cast<std::size_t>(row) * 320 + static_cast<std::size_t>(x)) * 4 + 1]);
+        const auto [lo, hi] = std::minmax_element(line.begin(), line.end());
+        ASSERT_GT(*hi - *lo, 60) << "no shadow edge at quality " << c.quality;
+        const auto between = std::count_if(line.begin(), line.end(), [&](int v) {
+            return v > *lo + (*hi - *lo) / 5 && v < *hi - (*hi - *lo) / 5;
+        });
+        if (c.graded)
+            EXPECT_GE(between, 2) << "quality " << c.quality;
+        else
+            EXPECT_LE(between, 0) << "quality " << c.quality;
+    }
+}
+
+// Draws wholly nearer than a linear fog's start skip the fog; one long box reaching past its
+// end must still fade into the fog colour at its far part, while a near box stays clear.
+TEST_P(WindowScene, LinearFogReachesTheFarPartOfALongDraw) {
+    GameObject& cam = createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 1, 0});
+    camera = &cam.addComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    createObject("Sun").addComponent<Light>().shadows = LightShadows::None;
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogColor = {0, 1, 0};
+    RenderSettings::fogStart = 30.0f;
+    RenderSettings::fogEnd = 40.0f;
+    GameObject& road = createPrimitive(PrimitiveType::Box, "Road", {1, 0, 0, 1}); // z 5 to 105
+    road.transform().setPosition({0, -0.5f, 55});
+    road.transform().setLocalScale({2, 1, 100});
+    GameObject& near = createPrimitive(PrimitiveType::Box, "Near", {1, 0, 0, 1});
+    near.transform().setPosition({-1.5f, 1, 6});
+    engine->run(2);
+    glm::ivec2 size;
+    auto px = renderer->readPixels(size);
+    const Rgb roadNear = shown(px, {0, 0, 8}), roadFar = shown(px, {0, 0, 80}),
+              box = shown(px, {-1.5f, 1, 5.5f});
+    EXPECT_GT(roadNear.r, roadNear.g + 40) << roadNear.r << "," << roadNear.g;
+    EXPECT_GT(roadFar.g, roadFar.r + 100) << roadFar.r << "," << roadFar.g;
+    EXPECT_GT(box.r, box.g + 40) << box.r << "," << box.g;
+}
+
+// A merged row of 300 boxes, 600 m long, is drawn in chunks and only the chunks in view go
+// out: the part in view must show wherever the row is placed and whichever way it is turned.
+TEST_P(WindowScene, LongMergedMeshShowsWhereverItIsInView) {
+    GameObject& cam = createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 1, 0});
+    camera = &cam.addComponent<Camera>();
+    GameObject& sun = createObject("Sun");
+    sun.transform().setEulerAngles({40, 30, 0});
+    sun.addComponent<Light>().shadows = LightShadows::None;
+
+    // Boxes 1.5 m wide every 2 m along local x, centred on x = -300, -298, ... 298.
+    auto row = std::make_shared<Mesh>();
+    const auto box = Mesh::box();
+    for (int i = 0; i < 300; ++i) {
+        const auto base = static_cast<std::uint32_t>(row->vertices.size());
+        for (Vertex v : box->vertices) {
+            v.position = v.position * 1.5f + glm::vec3(-300.0f + 2.0f * static_cast<float>(i), 0, 0);
+            row->vertices.push_back(v);
+        }
+        for (std::uint32_t k : box->indices)
+            row->indices.push_back(base + k);
+    }
+    GameObject& merged = createPrimitive(PrimitiveType::Box, "Row", {0.9f, 0.8f, 0.1f, 1});
+    merged.getComponent<MeshRenderer>()->mesh = row;
+    struct Case {
+        const char* name;
+        float at, yaw;
+        std::vector<float> boxes; // world x of box centres in view
+    };
+    const Case cases[] = {
+        {"middle in view", 37, 0, {-3, 1, 3}},     // boxes i = 130..133
+        {"far end in view", -297, 0, {-3, -1, 1}}, // the last boxes, nothing right of x = 1.75
+        {"turned round", -37, 180, {-3, 1, 3}},    // local x runs right to left
+    };
+    for (const Case& c : cases) {
+        merged.transform().setPosition({c.at, 1, 12});
+        merged.transform().setEulerAngles({0, c.yaw, 0});
+        engine->run(2);
+        glm::ivec2 size;
+        auto px = renderer->readPixels(size);
+        ASSERT_EQ(size, glm::ivec2(320, 240));
+        for (float x : c.boxes) {
+            const Rgb p = shown(px, {x, 1.0f, 11.3f});
+            EXPECT_GT(p.r, p.b + 60) << c.name << ", the box at x " << x << ": " << p.r << "," << p.g << ","
+                                     << p.b;
+        }
+    }
 }
 
 // Presses F3 once, the way a player would, from inside the frame.

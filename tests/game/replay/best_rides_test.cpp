@@ -50,6 +50,18 @@ TEST(BestRides, KeepsTheFasterFinishPerLevelAndBike) {
     failed.outcome.kind = Outcome::Failed;
     Replay freeRide = finish(5.0);
     freeRide.header.scene = "scene2";
+    // Slower rides under rules the stored one no longer matches: it cannot be re-simulated
+    // any more, so it must not keep them out.
+    Replay newPhysics = finish(28.0);
+    newPhysics.header.solverIterations += 1;
+    Replay newLevelFile = newPhysics;
+    newLevelFile.header.levelHash = 0x1234;
+    newLevelFile.outcome.seconds = 29.0;
+    Replay newGame = newLevelFile;
+    newGame.header.gameVersion = "2";
+    newGame.outcome.seconds = 31.0;
+    Replay slowerSameRules = newGame;
+    slowerSameRules.outcome.seconds = 32.0;
     const Step steps[] = {
         {"first finish", finish(30.0), O::Kept, 30.0},
         {"faster", finish(25.0), O::Kept, 25.0},
@@ -57,7 +69,11 @@ TEST(BestRides, KeepsTheFasterFinishPerLevelAndBike) {
         {"as fast", finish(25.0), O::Slower, 25.0},
         {"a failed ride", failed, O::NotAFinish, 25.0},
         {"a free ride", freeRide, O::NotAFinish, 25.0},
-        {"another bike", finish(40.0, "Moto2"), O::Kept, 25.0},
+        {"slower, other physics settings", newPhysics, O::Kept, 28.0},
+        {"slower, a changed level file", newLevelFile, O::Kept, 29.0},
+        {"slower, another game version", newGame, O::Kept, 31.0},
+        {"slower under the same rules again", slowerSameRules, O::Slower, 31.0},
+        {"another bike", finish(40.0, "Moto2"), O::Kept, 31.0},
     };
     for (const Step& s : steps) {
         std::string error;

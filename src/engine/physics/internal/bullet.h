@@ -146,6 +146,14 @@ struct PhysicsWorldImpl {
 
     std::array<std::uint32_t, 32> layerCollides{};
     std::set<std::pair<int, int>> ignoredPairs;
+    // How many ignored pairs each collider id is in: the pair filter runs for every
+    // overlapping pair on every internal step and skips the set for colliders in none.
+    std::vector<int> ignoresOf;
+    void setPairIgnored(int a, int b, bool ignore);
+    void forgetIgnores(int id);
+    bool hasIgnores(int id) const {
+        return id >= 0 && std::size_t(id) < ignoresOf.size() && ignoresOf[std::size_t(id)] > 0;
+    }
 
     using PairKey = std::pair<int, int>;
     std::map<PairKey, PairState> previousPairs, currentPairs;

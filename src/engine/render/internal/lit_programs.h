@@ -17,18 +17,20 @@ struct LitFeatures {
     int shadowTaps = 0; // 0 off, 1, 4 or 9
     int fog = 0;        // 0 off, 1 linear, 2 exponential
     bool lit = true;
+    bool specular = true;
     unsigned key() const {
         return static_cast<unsigned>(pattern) | static_cast<unsigned>(shadowTaps) << 2 |
-               static_cast<unsigned>(fog) << 6 | (lit ? 1u : 0u) << 8;
+               static_cast<unsigned>(fog) << 6 | (lit ? 1u : 0u) << 8 | (specular ? 1u : 0u) << 9;
     }
 };
 
 struct LitProgram {
     GLuint id = 0;
     GLint viewProj = -1, lightViewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1,
-          shadowStrength = -1, shadowTexel = -1, shadowMap = -1, fogColor = -1, fogParams = -1;
+          shadowStrength = -1, shadowTexel = -1, shadowOffset = -1, shadowMap = -1, fogColor = -1,
+          fogParams = -1;
     GLint model = -1, normal = -1, color = -1, patternColor = -1, patternScale = -1, emission = -1,
-          smoothness = -1, premultiply = -1;
+          specular = -1, premultiply = -1;
     unsigned pass = 0; // the pass whose shared uniforms are set
 };
 

@@ -24,6 +24,7 @@
 namespace engine {
 
 class Camera;
+struct Frustum;
 class Light;
 class Material;
 class Mesh;
@@ -72,18 +73,27 @@ private:
         glm::ivec2 size{0};
         int samples = 0;
     };
+    // A run of a big mesh's triangles in the order they were built, with its local bounds.
+    struct MeshChunk {
+        GLsizei first = 0, count = 0; // in indices
+        glm::vec3 lo{0.0f}, hi{0.0f};
+    };
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         std::uint64_t version = 0;
         glm::vec3 lo{0.0f}, hi{0.0f}; // local bounds, for culling
+        // Empty for small meshes. A merged layer of scenery runs along the whole course, and
+        // only the runs of it in view are drawn: the rest would cost their vertices each frame.
+        std::vector<MeshChunk> chunks;
     };
     struct DrawItem {
         MeshRenderer* renderer;
         glm::mat4 model;
         int queue;
         float distance;
+        float farthest;   // from the camera to the farthest corner of its world box
         bool inShadowMap; // touches the shadow map's box, so shadows may fall on it
     };
 
@@ -93,6 +103,9 @@ private:
     void freeTarget(Target& t);
     void updateTargets();
     GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+    // Draws the parts of `g` that `view` may see, placed by `model`: one draw per run of
+    // consecutive chunks in view.
+    void drawMesh(const GpuMesh& g, const glm::mat4& model, const Frustum& view);
     glm::mat4 drawMatrix(Transform& t);
     void collect();
     void shadowPass(Camera& cam, const Light& light);
@@ -118,6 +131,7 @@ private:
     std::size_t particleCapacity_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    GLint shadowFilter_ = 0; // the shadow map's filter: GL_NEAREST for hard shadows, GL_LINEAR for soft
     Target scene_, resolve_, final_;
     unsigned qualitySeen_ = ~0u;
     glm::ivec2 drawableSeen_{0};
@@ -131,7 +145,8 @@ private:
     Light* light_ = nullptr;
     std::vector<RenderPoseSource*> poseSources_;
     glm::mat4 lightViewProj_{1.0f};
-    int shadowTaps_ = 0; // of receivers this frame: 0 no shadows, 1 hard, 4 or 9 soft
+    float shadowTexelWorld_ = 0.0f; // the width of a shadow map texel in world units
+    int shadowTaps_ = 0;            // of receivers this frame: 0 no shadows, 1 hard, 4 or 9 soft
     LitPrograms lit_;
     unsigned pass_ = 0; // counts lit passes, so each program gets the pass's uniforms once
     SkyCube sky_;
