@@ -24,11 +24,6 @@ int refreshMultiple(double seconds, double refresh) {
 
 } // namespace
 
-double snapToRefresh(double seconds, double refresh) {
-    const int n = refreshMultiple(seconds, refresh);
-    return n > 0 ? n * refresh : seconds;
-}
-
 std::int64_t windowFrameTicks(double measured, double refresh, std::int64_t& carry) {
     if (const int n = refreshMultiple(measured, refresh); n > 0) return toTicks(n * refresh);
     const std::int64_t total = toTicks(measured) + carry;

@@ -24,16 +24,20 @@ TEST(FrameTime, CommonIntervalsAreWholeTicksThatDivideOutExactly) {
 TEST(FrameTime, WindowFramesSnapOntoTheRefreshInterval) {
     const double r = 1.0 / 60.0;
     struct Case {
-        double measured, expected;
+        double measured;
+        std::int64_t expected; // with no carry before
     } cases[] = {
-        {0.0163, r},      {0.0171, r},      // vsync jitter
-        {0.0335, 2 * r},  {0.0668, 4 * r},  // dropped frames
-        {0.0250, 0.0250}, {0.0050, 0.0050}, // between intervals, or much shorter
-        {0.5, 0.5},       {0.0, 0.0},
+        {0.0163, toTicks(r)},     {0.0171, toTicks(r)},     // vsync jitter
+        {0.0335, toTicks(2 * r)}, {0.0668, toTicks(4 * r)}, // dropped frames
+        {0.0250, toTicks(0.025)}, {0.0053, toTicks(0.005)}, // between intervals, or much shorter
+        {0.5, toTicks(0.5)},      {0.0, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(snapToRefresh(c.measured, r), c.expected) << c.measured;
-    EXPECT_EQ(snapToRefresh(0.0163, 0.0), 0.0163); // no refresh known
+    for (const Case& c : cases) {
+        std::int64_t carry = 0;
+        EXPECT_EQ(windowFrameTicks(c.measured, r, carry), c.expected) << c.measured;
+    }
+    std::int64_t carry = 0;
+    EXPECT_EQ(windowFrameTicks(0.0163, 0.0, carry), toTicks(0.016)); // no refresh known
 }
 
 TEST(FrameTime, ScaledTicksClampAndCarryTheirFractionSoSlowClocksKeepTheirRate) {
