@@ -104,14 +104,19 @@ int main(int argc, char** argv) {
     for (const auto& step : CommandLine::startupSteps())
         if (!step.run(engine, options)) return 2;
 
-    // The first scene: --scene, else whatever a startup step chose, else build index 0.
+    // The first scene: --scene, else whatever a startup step chose, else build index 0. It is
+    // built before the first frame, so that frame already shows it (an empty frame first would
+    // cost a whole frame's drawing and presenting before the player sees anything).
     if (!options.scene.empty()) {
         const auto index = buildIndex(options.scene);
-        const bool ok =
-            index ? engine.loadScene(*index) : !isDigits(options.scene) && engine.loadScene(options.scene);
-        if (!ok) return fail("--scene: '" + options.scene + "' is not in the build list");
-    } else if (engine.activeScene().buildIndex() < 0 && SceneRegistry::byIndex(scenes::kFirstScene)) {
-        engine.loadScene(scenes::kFirstScene);
+        const SceneDefinition* first = index                     ? SceneRegistry::byIndex(*index)
+                                       : isDigits(options.scene) ? nullptr
+                                                                 : SceneRegistry::byName(options.scene);
+        if (!first) return fail("--scene: '" + options.scene + "' is not in the build list");
+        engine.loadSceneNow(*first);
+    } else if (engine.activeScene().buildIndex() < 0) {
+        if (const SceneDefinition* first = SceneRegistry::byIndex(scenes::kFirstScene))
+            engine.loadSceneNow(*first);
     }
 
     engine.run(options.frames, options.seconds);

@@ -107,6 +107,7 @@ GameObject* MeshKit::place(Transform& parent, const std::string& name, const Mat
     if (empty()) return nullptr;
     mesh_->vertices.shrink_to_fit();
     mesh_->indices.shrink_to_fit();
+    mesh_->releaseAfterUpload = true; // a kit is built once and only drawn from then on
     GameObject& go = createObject(name, &parent);
     go.layer = parent.gameObject().layer;
     auto& r = go.addComponent<MeshRenderer>(mesh_, material);

@@ -186,10 +186,7 @@ private:
         if (!clip || !clip->valid()) return 0;
         auto it = buffers_.find(clip->id());
         if (it != buffers_.end()) return it->second.buffer;
-        std::vector<std::int16_t> pcm(clip->samples().size());
-        std::transform(clip->samples().begin(), clip->samples().end(), pcm.begin(), [](float s) {
-            return std::int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        });
+        const std::vector<std::int16_t>& pcm = clip->pcm();
         alGetError();
         ALuint buf = 0;
         alGenBuffers(1, &buf);

@@ -43,30 +43,32 @@ AudioClipPtr makeClip(const SynthRecipe& recipe) {
     const std::string key = "sound-" + DiskCache::hash(text) + ".pcm";
     const std::string stamp = DiskCache::buildStamp() + "sound\n" + text + "\n";
     // Read straight into the samples' own buffer: a long loop is never held twice.
-    std::vector<float> samples;
-    const auto room = [&samples](std::size_t bytes) {
-        samples.resize((bytes + sizeof(float) - 1) / sizeof(float));
-        return reinterpret_cast<char*>(samples.data());
+    std::vector<std::int16_t> pcm;
+    const auto room = [&pcm](std::size_t bytes) {
+        pcm.resize((bytes + sizeof(std::int16_t) - 1) / sizeof(std::int16_t));
+        return reinterpret_cast<char*>(pcm.data());
     };
     std::size_t size = 0;
     constexpr std::size_t head = 2 * sizeof(std::int32_t);
-    if (DiskCache::read(key, stamp, room, size) && size >= head && (size - head) % sizeof(float) == 0) {
+    if (DiskCache::read(key, stamp, room, size) && size >= head &&
+        (size - head) % sizeof(std::int16_t) == 0) {
         std::int32_t channels = 0, rate = 0;
-        std::memcpy(&channels, samples.data(), sizeof channels);
-        std::memcpy(&rate, reinterpret_cast<const char*>(samples.data()) + sizeof channels, sizeof rate);
-        samples.erase(samples.begin(), samples.begin() + head / sizeof(float));
-        return std::make_shared<AudioClip>(recipe.name, channels, rate, std::move(samples));
+        std::memcpy(&channels, pcm.data(), sizeof channels);
+        std::memcpy(&rate, reinterpret_cast<const char*>(pcm.data()) + sizeof channels, sizeof rate);
+        pcm.erase(pcm.begin(), pcm.begin() + head / sizeof(std::int16_t));
+        pcm.shrink_to_fit();
+        return std::make_shared<AudioClip>(recipe.name, channels, rate, std::move(pcm));
     }
     AudioClipPtr clip = synthesize(recipe);
     if (!clip) return clip;
     const std::int32_t channels = clip->channels(), rate = clip->frequency();
-    const auto& pcm = clip->samples();
+    const auto& samples = clip->pcm();
     std::vector<char> body;
-    body.resize(2 * sizeof(std::int32_t) + pcm.size() * sizeof(float));
+    body.resize(head + samples.size() * sizeof(std::int16_t));
     std::memcpy(body.data(), &channels, sizeof channels);
     std::memcpy(body.data() + sizeof channels, &rate, sizeof rate);
-    if (!pcm.empty())
-        std::memcpy(body.data() + 2 * sizeof(std::int32_t), pcm.data(), pcm.size() * sizeof(float));
+    if (!samples.empty())
+        std::memcpy(body.data() + head, samples.data(), samples.size() * sizeof(std::int16_t));
     DiskCache::write(key, stamp, body);
     return clip;
 }

@@ -30,7 +30,7 @@ bool writeWav(const std::string& path, const AudioClip& clip, std::string& error
     }
     const auto channels = std::uint16_t(clip.channels());
     const auto rate = std::uint32_t(clip.frequency());
-    const auto bytes = std::uint32_t(clip.samples().size() * 2);
+    const auto bytes = std::uint32_t(clip.pcm().size() * 2);
     o.write("RIFF", 4);
     put32(o, 36 + bytes);
     o.write("WAVEfmt ", 8);
@@ -43,8 +43,8 @@ bool writeWav(const std::string& path, const AudioClip& clip, std::string& error
     put16(o, 16);
     o.write("data", 4);
     put32(o, bytes);
-    for (float s : clip.samples())
-        put16(o, std::uint16_t(std::int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+    for (std::int16_t s : clip.pcm())
+        put16(o, std::uint16_t(s));
     if (!o) {
         error = path + ": writing failed";
         return false;

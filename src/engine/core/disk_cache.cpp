@@ -1,5 +1,6 @@
 #include "engine/core/disk_cache.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,44 @@ std::string DiskCache::folder() {
     return "";
 }
 
+namespace {
+
+// This build's folder inside the cache.
+std::string buildFolder() {
+    const std::string dir = DiskCache::folder();
+    return dir.empty() ? dir : dir + "/build-" + DiskCache::hash(DiskCache::buildStamp());
+}
+
+// Before each write (writes are rare: only what had to be made again): folders of other builds
+// untouched for a week go, and so do files of the older layout that kept every build's files
+// side by side.
+void prune() {
+    const std::string dir = DiskCache::folder();
+    const std::string own = buildFolder();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto oldest = fs::file_time_type::clock::now() - std::chrono::hours(24 * 7);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path p = it->path();
+        const std::string name = p.filename().string();
+        std::error_code e2;
+        if (it->is_directory(e2)) {
+            if (name.rfind("build-", 0) == 0 && p.string() != own && fs::last_write_time(p, e2) < oldest &&
+                !e2)
+                fs::remove_all(p, e2);
+        } else if (name.rfind("font-", 0) == 0 || name.rfind("sound-", 0) == 0) {
+            fs::remove(p, e2);
+        }
+    }
+}
+
+} // namespace
+
+std::string DiskCache::path(const std::string& key) {
+    const std::string dir = buildFolder();
+    return dir.empty() ? dir : dir + "/" + key;
+}
+
 bool DiskCache::read(const std::string& key, std::string_view stamp, std::vector<char>& body) {
     std::size_t size = 0;
     return read(
@@ -29,9 +68,9 @@ bool DiskCache::read(const std::string& key, std::string_view stamp, std::vector
 
 bool DiskCache::read(const std::string& key, std::string_view stamp,
                      const std::function<char*(std::size_t)>& room, std::size_t& size) {
-    const std::string dir = folder();
-    if (dir.empty()) return false;
-    std::ifstream in(dir + "/" + key, std::ios::binary | std::ios::ate);
+    const std::string file = path(key);
+    if (file.empty()) return false;
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
     const std::streamoff total = in.tellg();
     if (total < static_cast<std::streamoff>(stamp.size())) return false;
@@ -44,11 +83,11 @@ bool DiskCache::read(const std::string& key, std::string_view stamp,
 }
 
 void DiskCache::write(const std::string& key, std::string_view stamp, const std::vector<char>& body) {
-    const std::string dir = folder();
-    if (dir.empty()) return;
+    const std::string file = path(key);
+    if (file.empty()) return;
+    prune();
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    const std::string file = dir + "/" + key;
+    std::filesystem::create_directories(buildFolder(), ec);
     // A name of its own per process, so two games starting at once never mix their writes.
     const std::string temp = file + ".tmp" + std::to_string(getpid());
     {

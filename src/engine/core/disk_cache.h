@@ -3,7 +3,10 @@
 // synthesised sounds), kept in $FLIPRIDE_CACHE_DIR if set, else $XDG_CACHE_HOME/flipride,
 // else ~/.cache/flipride (the tests point the first at a folder of their own). A key
 // names a file; its contents say which inputs made it, so a stale or damaged file is simply
-// made again. Reads and writes never fail loudly: without a cache the game only starts slower.
+// made again. Each build of the game keeps its files in a folder of its own there, so two
+// builds started in turn (an installed game and a newer one, or two checkouts) never throw
+// out each other's files; folders of builds that wrote nothing for a week are removed.
+// Reads and writes never fail loudly: without a cache the game only starts slower.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +19,8 @@ class DiskCache {
 public:
     // The folder, or "" when none of the variables is set.
     static std::string folder();
+    // The file that holds key for this build, or "" without a folder.
+    static std::string path(const std::string& key);
     // The bytes stored under key, if the file is there and begins with `stamp`.
     static bool read(const std::string& key, std::string_view stamp, std::vector<char>& body);
     // The same into memory of the caller's: `room(n)` gives space for the n bytes after the

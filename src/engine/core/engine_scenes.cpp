@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 // ---------------------------------------------------------------------------------------
@@ -147,6 +151,11 @@ void Engine::buildScene(const SceneDefinition& def, const ScenePrepared& data) {
     auto callbacks = sceneLoaded_;
     for (auto& [token, cb] : callbacks)
         cb(*active_);
+#if defined(__GLIBC__)
+    // What the load freed (parsed files, the old scene, the sound workers' scratch in their
+    // own heaps) goes back to the system instead of lying idle under the next frames' driver work.
+    malloc_trim(0);
+#endif
     Log::info("Scene loaded: " + def.name);
 }
 

@@ -186,7 +186,6 @@ void initInputDevices() {
 }
 
 void handleInputEvent(const SDL_Event& e) {
-    initInputDevices();
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -22,6 +22,9 @@ class Mesh {
 public:
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // For meshes nothing reads back once they are drawn (merged scenery): the renderer lets
+    // go of the vertex and index arrays after uploading them, as the driver keeps a copy.
+    bool releaseAfterUpload = false;
 
     // Call after editing vertices or indices.
     void changed() { ++version_; }

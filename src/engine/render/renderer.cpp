@@ -101,6 +101,7 @@ void Renderer::lateUpdate() {
 
 void Renderer::sceneUnloading(Scene&) {
     RenderSettings::reset();
+    meshesMayBeDead_ = true;
 }
 
 void Renderer::shutdown() {
@@ -320,8 +321,27 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
                 g.chunks.push_back(c);
             }
         }
+        if (mesh->releaseAfterUpload) { // made non-const by its builder; only drawn from now on
+            auto& m = const_cast<Mesh&>(*mesh);
+            std::vector<Vertex>().swap(m.vertices);
+            std::vector<std::uint32_t>().swap(m.indices);
+        }
     }
     return &g;
+}
+
+// The buffers of meshes whose scene has gone (run after each scene change).
+void Renderer::dropDeadMeshes() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = meshes_.erase(it);
+    }
 }
 
 void Renderer::drawMesh(const GpuMesh& g, const glm::mat4& model, const Frustum& view) {
@@ -388,6 +408,10 @@ void Renderer::collect() {
 void Renderer::render() {
     if (!drawing_) return;
     if (!glReady_ && !initGl()) return;
+    if (meshesMayBeDead_) {
+        meshesMayBeDead_ = false;
+        dropDeadMeshes();
+    }
     if (engine_.time().frameCount > 1) stats_.addFrame(engine_.time().unscaledDeltaTime * 1000.0);
     updateTargets();
     collect();

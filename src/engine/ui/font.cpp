@@ -30,7 +30,7 @@ Font& Font::get(bool bold) {
     return *f;
 }
 
-Font::Font(const std::string& path) {
+Font::Font(const std::string& path) : path_(path) {
     glyphs_.resize(lastGlyph - firstGlyph + 1);
     std::ifstream in(path, std::ios::binary);
     if (in) file_.assign(std::istreambuf_iterator<char>(in), {});
@@ -53,6 +53,13 @@ Font::Font(const std::string& path) {
         saveCachedAtlas(path);
     }
     ok_ = true;
+}
+
+std::vector<unsigned char> Font::takeAtlas() {
+    if (ok_ && atlas_.empty() && !loadCachedAtlas(path_)) bakeAtlas();
+    std::vector<unsigned char> pixels = std::move(atlas_);
+    atlas_ = {};
+    return pixels;
 }
 
 // The atlas depends only on the font file, the bake settings and this build's code, so it is

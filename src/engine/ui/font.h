@@ -36,7 +36,10 @@ public:
     static Font& get(bool bold);
 
     bool ok() const { return ok_; }
-    const std::vector<unsigned char>& atlas() const { return atlas_; }
+    // The atlas pixels (atlasSize² bytes), handed over for uploading: the font keeps no copy
+    // (the texture holds them), and reads them from the disk cache again, or bakes them,
+    // should another context ask.
+    std::vector<unsigned char> takeAtlas();
     const GlyphInfo& glyph(unsigned codepoint) const;
     // Ascent, descent (negative) and line gap at size 1.
     float ascent() const { return ascent_; }
@@ -59,6 +62,7 @@ private:
     bool loadCachedAtlas(const std::string& path);
     void saveCachedAtlas(const std::string& path) const;
     bool ok_ = false;
+    std::string path_;
     std::vector<unsigned char> file_;
     std::vector<unsigned char> atlas_;
     std::vector<GlyphInfo> glyphs_; // codepoints 32..255

@@ -300,14 +300,16 @@ bool setup(GlState& s) {
     glGenTextures(1, &s.fonts);
     glBindTexture(GL_TEXTURE_2D, s.fonts);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const std::vector<unsigned char> blank(std::size_t(Font::atlasSize) * Font::atlasSize * 2, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::atlasSize * 2, Font::atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 blank.data());
+                 nullptr);
     for (int i = 0; i < 2; ++i) {
-        const Font& f = Font::get(i == 1);
-        if (f.ok())
-            glTexSubImage2D(GL_TEXTURE_2D, 0, i * Font::atlasSize, 0, Font::atlasSize, Font::atlasSize,
-                            GL_RED, GL_UNSIGNED_BYTE, f.atlas().data());
+        Font& f = Font::get(i == 1);
+        // A face that could not be read is left blank; the other hands its pixels over.
+        const std::vector<unsigned char> pixels =
+            f.ok() ? f.takeAtlas()
+                   : std::vector<unsigned char>(std::size_t(Font::atlasSize) * Font::atlasSize, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, i * Font::atlasSize, 0, Font::atlasSize, Font::atlasSize, GL_RED,
+                        GL_UNSIGNED_BYTE, pixels.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

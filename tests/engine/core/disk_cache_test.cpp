@@ -3,6 +3,7 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/core/disk_cache.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,7 @@ struct TempCache {
     EnvVar own{"FLIPRIDE_CACHE_DIR", (dir / "flipride").c_str()};
     TempCache() { std::filesystem::remove_all(dir); }
     ~TempCache() { std::filesystem::remove_all(dir); }
-    std::filesystem::path file(const std::string& key) const { return dir / "flipride" / key; }
+    std::filesystem::path file(const std::string& key) const { return DiskCache::path(key); }
 };
 
 TEST(DiskCache, FolderIsTheGamesOwnVariableThenTheUsersCacheThenHome) {
@@ -67,8 +68,35 @@ TEST(DiskCache, ReadsBackOnlyWhatTheSameStampWrote) {
     EXPECT_FALSE(DiskCache::read("k", "stamp 2\n", got));     // made by other inputs
     std::ofstream(cache.file("k"), std::ios::trunc) << "sta"; // cut short
     EXPECT_FALSE(DiskCache::read("k", "stamp 1\n", got));
-    for (const auto& e : std::filesystem::directory_iterator(cache.dir / "flipride"))
+    for (const auto& e : std::filesystem::directory_iterator(cache.file("k").parent_path()))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// Another build's files stay while that build is in use, so starting two builds in turn never
+// makes either bake again; a build unused for a week, and the old flat layout, are cleared.
+TEST(DiskCache, KeepsOtherBuildsFilesUntilTheyAreAWeekOld) {
+    namespace fs = std::filesystem;
+    TempCache cache;
+    const fs::path root = cache.dir / "flipride";
+    fs::create_directories(root / "build-recent");
+    fs::create_directories(root / "build-stale");
+    fs::create_directories(root / "keep-me");
+    std::ofstream(root / "build-recent" / "k") << "x";
+    std::ofstream(root / "build-stale" / "k") << "x";
+    std::ofstream(root / "font-0123.atlas") << "old layout";
+    std::ofstream(root / "notes.txt") << "not ours";
+    fs::last_write_time(root / "build-stale", fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+    fs::last_write_time(root / "keep-me", fs::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+
+    EXPECT_EQ(cache.file("k").parent_path().parent_path(), root);
+    DiskCache::write("k", "stamp\n", {'b'});
+    std::vector<char> got;
+    ASSERT_TRUE(DiskCache::read("k", "stamp\n", got));
+    EXPECT_TRUE(fs::exists(root / "build-recent" / "k"));
+    EXPECT_FALSE(fs::exists(root / "build-stale"));
+    EXPECT_FALSE(fs::exists(root / "font-0123.atlas"));
+    EXPECT_TRUE(fs::exists(root / "notes.txt"));
+    EXPECT_TRUE(fs::exists(root / "keep-me"));
 }
 
 TEST(DiskCache, ASoundFromTheCacheIsTheSynthesisedOne) {

@@ -80,6 +80,32 @@ std::vector<ContactCase> contactCases() {
              return std::make_pair(&b.addComponent<Recorder>(), &g.addComponent<Recorder>());
          },
          2.0, 0, 0, 0, 0},
+        // The filter asks the ignore set only about colliders counted in an ignored pair:
+        // the counts must follow repeated ignores and a restored neighbouring pair.
+        {"PairIgnoredTwiceThenRestoredOnce",
+         [](PhysicsTest& t) {
+             auto& g = t.ground();
+             auto& b = t.box("Box", {0, 2, 0}, glm::vec3(1), true);
+             Collider& bc = *b.getComponent<Collider>();
+             Collider& gc = *g.getComponent<Collider>();
+             Physics::ignoreCollision(bc, gc);
+             Physics::ignoreCollision(gc, bc);
+             Physics::ignoreCollision(bc, gc, false);
+             return std::make_pair(&b.addComponent<Recorder>(), &g.addComponent<Recorder>());
+         },
+         2.0, 1, 0, 0, 0},
+        {"RestoringAnotherPairKeepsThisOneIgnored",
+         [](PhysicsTest& t) {
+             auto& g = t.ground();
+             auto& other = t.box("Other", {20, 0, 0}, glm::vec3(1), false);
+             auto& b = t.box("Box", {0, 2, 0}, glm::vec3(1), true);
+             Collider& bc = *b.getComponent<Collider>();
+             Physics::ignoreCollision(bc, *g.getComponent<Collider>());
+             Physics::ignoreCollision(bc, *other.getComponent<Collider>());
+             Physics::ignoreCollision(*other.getComponent<Collider>(), bc, false);
+             return std::make_pair(&b.addComponent<Recorder>(), &g.addComponent<Recorder>());
+         },
+         2.0, 0, 0, 0, 0},
         {"TriggerOnBodyMeetsGround",
          [](PhysicsTest& t) {
              auto& g = t.ground();

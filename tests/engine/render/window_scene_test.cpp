@@ -23,7 +23,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 using namespace engine;
 
@@ -182,6 +186,72 @@ TEST_P(WindowScene, FixtureScenePixelsShowEachPart) {
     EXPECT_GT(burst.r, 200);
     EXPECT_GT(burst.b, 200);
     EXPECT_LT(burst.g, 120);
+}
+
+// The sky cube is drawn once and kept in the disk cache; a later start uploads the kept cube
+// and shows the very same sky, and a damaged file is simply baked again.
+TEST_P(WindowScene, SkyBakedOnceIsReadBackFromTheDiskCache) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("flipride_sky_cache_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    struct OwnCache { // this test's own cache folder, whatever the test run set
+        std::string saved;
+        bool had;
+        explicit OwnCache(const fs::path& d) : had(std::getenv("FLIPRIDE_CACHE_DIR") != nullptr) {
+            if (had) saved = std::getenv("FLIPRIDE_CACHE_DIR");
+            setenv("FLIPRIDE_CACHE_DIR", d.c_str(), 1);
+        }
+        ~OwnCache() {
+            if (had)
+                setenv("FLIPRIDE_CACHE_DIR", saved.c_str(), 1);
+            else
+                unsetenv("FLIPRIDE_CACHE_DIR");
+        }
+    } own(dir);
+    // The sky at a few points above and along the horizon (nothing else is drawn there).
+    auto frame = [this] {
+        buildScene();
+        engine->run(1);
+        const std::string file = std::string(FLIP_TEST_BIN_DIR) + "/render_sky_cache.png";
+        std::string why;
+        EXPECT_TRUE(renderer->screenshot(file, why)) << why;
+        int w = 0, h = 0, n = 0;
+        unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+        std::vector<int> sky;
+        if (!data) return sky;
+        const std::vector<unsigned char> png(data, data + std::size_t(w) * std::size_t(h) * 4);
+        stbi_image_free(data);
+        for (glm::vec3 p :
+             {glm::vec3(0, 60, 40), glm::vec3(-30, 2, 200), glm::vec3(-20, 30, 60), glm::vec3(-40, 5, 60)}) {
+            const Rgb c = at(png, w, h, p);
+            sky.insert(sky.end(), {c.r, c.g, c.b});
+        }
+        return sky;
+    };
+    auto skyFiles = [&dir] {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename().string().rfind("sky-", 0) == 0) found.push_back(it->path());
+        return found;
+    };
+    const std::vector<int> baked = frame();
+    ASSERT_EQ(baked.size(), 12u);
+    const auto files = skyFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const auto written = fs::last_write_time(files[0]);
+
+    engine.reset();
+    SetUp();
+    EXPECT_EQ(frame(), baked);
+    EXPECT_EQ(fs::last_write_time(files[0]), written); // read, not baked and written again
+
+    std::ofstream(files[0], std::ios::trunc) << "damaged";
+    engine.reset();
+    SetUp();
+    EXPECT_EQ(frame(), baked);
+    EXPECT_GT(fs::file_size(files[0]), 6u * 256 * 256 * 4);
+    fs::remove_all(dir);
 }
 
 TEST_P(WindowScene, QualityLevelChangesRenderScaleAndSamples) {

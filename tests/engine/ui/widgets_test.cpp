@@ -7,6 +7,8 @@
 #include "engine/ui/ui_group.h"
 #include "ui_fixture.h"
 
+#include <algorithm>
+
 namespace uitest {
 namespace {
 
@@ -112,6 +114,18 @@ TEST_F(WidgetTest, FontLaysOutLinesWithWrappingAndBreaks) {
     const auto cps = Font::decodeUtf8("a\xC3");
     EXPECT_EQ(cps, (std::vector<unsigned>{'a', '?'}));
     EXPECT_EQ(Font::decodeUtf8("\xC3\xA9"), std::vector<unsigned>{0xE9});
+}
+
+// The atlas pixels go to the texture without a copy left behind; a second context asking
+// for them gets the very same pixels again.
+TEST_F(WidgetTest, FontAtlasHandedOverTwiceIsTheSame) {
+    Font& f = Font::get(true);
+    ASSERT_TRUE(f.ok());
+    const std::vector<unsigned char> first = f.takeAtlas();
+    ASSERT_EQ(first.size(), std::size_t(Font::atlasSize) * Font::atlasSize);
+    EXPECT_GT(std::count_if(first.begin(), first.end(), [](unsigned char p) { return p > 128; }), 1000);
+    EXPECT_EQ(f.takeAtlas(), first);
+    EXPECT_GT(f.glyph('A').advance, 0.0f);
 }
 
 TEST_F(WidgetTest, TextGlyphsStayInsideTheirRectAndFollowAlignment) {

@@ -63,6 +63,7 @@ private:
     gl::Profile profile_ = gl::Profile::None;
     bool fullscreen_ = false;
     bool remember_ = false;
+    bool devicesOpened_ = false; // controllers and sensors, opened after the first frame
     glm::ivec2 startSize_{0, 0};
     Uint64 last_ = 0;
     double fixedFrameSeconds_ = 0.0;

@@ -2,8 +2,9 @@
 // SDL events into Input: keys, mouse, touch fingers (with small, reused finger ids),
 // game controllers (sticks, d-pad and buttons through the bindings table), the
 // accelerometer and the window's orientation. The window backend calls handleInputEvent()
-// for every event it polls; initInputDevices() opens controllers and sensors (it also runs
-// on the first event, so calling it is optional).
+// for every event it polls; initInputDevices() opens controllers and sensors, which the
+// backend does once the first frame is on screen (scanning the devices takes milliseconds
+// that the first picture need not wait for).
 #ifndef FLIP_ENGINE_INTERNALS
 #error "an engine-internal header: outside the engine, use the public headers beside this folder"
 #endif

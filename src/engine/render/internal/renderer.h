@@ -103,6 +103,7 @@ private:
     void freeTarget(Target& t);
     void updateTargets();
     GpuMesh* gpuMesh(const std::shared_ptr<const Mesh>& mesh);
+    void dropDeadMeshes();
     // Draws the parts of `g` that `view` may see, placed by `model`: one draw per run of
     // consecutive chunks in view.
     void drawMesh(const GpuMesh& g, const glm::mat4& model, const Frustum& view);
@@ -137,6 +138,7 @@ private:
     glm::ivec2 drawableSeen_{0};
     int maxSamples_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    bool meshesMayBeDead_ = false; // a scene went: dropDeadMeshes() before the next draw
 
     // Gathered each frame.
     std::vector<Camera*> cameras_;

@@ -1,6 +1,7 @@
 #pragma once
 // The sky's gradient and clouds baked into a cube map: built when the sky material's colours
-// or cover change (or the size the quality level asks for), then looked up every frame.
+// or cover change (or the size the quality level asks for), then looked up every frame. A
+// bake is kept in the disk cache, so later starts upload it instead of drawing it again.
 #ifndef FLIP_ENGINE_INTERNALS
 #error "an engine-internal header: outside the engine, use the public headers beside this folder"
 #endif
@@ -22,6 +23,9 @@ public:
     void release();
 
 private:
+    static std::string cacheStamp(const std::array<float, 17>& values, int size);
+    void makeTexture(int size);
+    bool bake(const std::array<float, 17>& values, int size, std::string& error);
     GLuint program_ = 0, texture_ = 0, fbo_ = 0, vao_ = 0;
     int size_ = 0;
     std::array<float, 17> baked_{};
