@@ -60,14 +60,19 @@ protected:
         QualitySettings::setQualityLevel(QualitySettings::defaultLevel);
     }
 
-    // The fixture scene: camera at the origin looking along +z.
-    void buildScene() {
-        RenderSettings::skybox = std::make_shared<Material>(Material::sky(SkyTheme::Day));
-        RenderSettings::skybox->setFloat("_CloudCover", 0.0f); // a clean gradient to sample
+    // The main camera, at (0, 1, 0) looking along +z.
+    void addMainCamera() {
         GameObject& cam = createObject("Main Camera");
         cam.tag = "MainCamera";
         cam.transform().setPosition({0, 1, 0});
         camera = &cam.addComponent<Camera>();
+    }
+
+    // The fixture scene: camera at the origin looking along +z.
+    void buildScene() {
+        RenderSettings::skybox = std::make_shared<Material>(Material::sky(SkyTheme::Day));
+        RenderSettings::skybox->setFloat("_CloudCover", 0.0f); // a clean gradient to sample
+        addMainCamera();
         GameObject& sun = createObject("Sun");
         sun.transform().setEulerAngles({40, 30, 0}); // down and away from the camera
         sun.addComponent<Light>().shadows = LightShadows::None;
@@ -105,10 +110,7 @@ protected:
     // Camera at (0, 1, 0) looking along +z, a sun nearly straight down (slightly along +z)
     // with full-strength shadows, a grey ground and a blue box floating at `boxAt`.
     Light& buildShadowScene(glm::vec3 boxAt) {
-        GameObject& cam = createObject("Main Camera");
-        cam.tag = "MainCamera";
-        cam.transform().setPosition({0, 1, 0});
-        camera = &cam.addComponent<Camera>();
+        addMainCamera();
         GameObject& sun = createObject("Sun");
         sun.transform().setEulerAngles({80, 0, 0});
         auto& light = sun.addComponent<Light>();
@@ -392,10 +394,7 @@ TEST_P(WindowScene, HardShadowEdgesStepAndSoftOnesFade) {
 // Draws wholly nearer than a linear fog's start skip the fog; one long box reaching past its
 // end must still fade into the fog colour at its far part, while a near box stays clear.
 TEST_P(WindowScene, LinearFogReachesTheFarPartOfALongDraw) {
-    GameObject& cam = createObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().setPosition({0, 1, 0});
-    camera = &cam.addComponent<Camera>();
+    addMainCamera();
     camera->clearFlags = CameraClear::SolidColor;
     camera->backgroundColor = {0, 0, 0, 1};
     createObject("Sun").addComponent<Light>().shadows = LightShadows::None;
@@ -422,10 +421,7 @@ TEST_P(WindowScene, LinearFogReachesTheFarPartOfALongDraw) {
 // A merged row of 300 boxes, 600 m long, is drawn in chunks and only the chunks in view go
 // out: the part in view must show wherever the row is placed and whichever way it is turned.
 TEST_P(WindowScene, LongMergedMeshShowsWhereverItIsInView) {
-    GameObject& cam = createObject("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().setPosition({0, 1, 0});
-    camera = &cam.addComponent<Camera>();
+    addMainCamera();
     GameObject& sun = createObject("Sun");
     sun.transform().setEulerAngles({40, 30, 0});
     sun.addComponent<Light>().shadows = LightShadows::None;
