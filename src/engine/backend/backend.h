@@ -17,6 +17,13 @@ public:
     virtual double frameSeconds() = 0;
     // The display's refresh interval when frames are paced by it (vsync), else 0.
     virtual double refreshSeconds() const { return 0.0; }
+    // True when frameSeconds() measures a clock (a window without a fixed frame time); such
+    // frames are snapped or put on whole milliseconds (engine/core/frame_time.h).
+    virtual bool measuresFrames() const { return false; }
+    // Between the frames of a run: a window that nothing paces (no refresh known) waits until
+    // engine::kShortestWindowFrame has passed since its frame began, so it draws at most 200
+    // frames a second; that spares the machine and keeps a recorded ride's frame times few.
+    virtual void waitOutShortFrame() {}
     // Reads window and device events into Input; may ask the engine to quit.
     virtual void pumpEvents(Engine&) {}
     // Shows the frame that was drawn.

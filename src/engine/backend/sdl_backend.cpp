@@ -8,6 +8,7 @@
 #include "engine/core/user_settings.h"
 #include "engine/input/input.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -31,30 +32,6 @@ int mouseButton(Uint8 b) {
     }
 }
 
-// On X11 the context comes through EGL unless the player's environment says otherwise: through
-// GLX, loading the library opens a throwaway context (a whole driver context's start-up) only
-// to list extensions. Where EGL cannot load, or gives no context, GLX is used as before.
-bool g_eglByChoice = false;
-
-void useGlx() {
-    g_eglByChoice = false;
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-}
-
-bool loadGl(std::string& error) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    g_eglByChoice = driver && std::string(driver) == "x11" && !SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
-    if (g_eglByChoice) {
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_GL_LoadLibrary(nullptr) == 0) return true;
-        Log::info(std::string("EGL did not load (") + SDL_GetError() + "); using GLX");
-        useGlx();
-    }
-    if (SDL_GL_LoadLibrary(nullptr) == 0) return true;
-    error = std::string("cannot load OpenGL: ") + SDL_GetError();
-    return false;
-}
-
 } // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::string& error) {
@@ -63,7 +40,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::stri
             error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
         }
-        if (!loadGl(error)) return nullptr;
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            error = std::string("cannot load OpenGL: ") + SDL_GetError();
+            return nullptr;
+        }
         g_sdlStarted = true;
     }
     std::unique_ptr<SdlBackend> b(new SdlBackend());
@@ -88,18 +68,6 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::stri
         return nullptr;
     }
     b->context_ = SDL_GL_CreateContext(b->window_);
-    if (!b->context_ && g_eglByChoice) {
-        Log::info(std::string("EGL gave no context (") + SDL_GetError() + "); using GLX");
-        SDL_DestroyWindow(b->window_);
-        b->window_ = nullptr;
-        SDL_GL_UnloadLibrary();
-        useGlx();
-        if (SDL_GL_LoadLibrary(nullptr) != 0) {
-            error = std::string("cannot load OpenGL: ") + SDL_GetError();
-            return nullptr;
-        }
-        return create(o, error);
-    }
     if (!b->context_) {
         error = std::string("cannot create an ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
                 " context: " + SDL_GetError();
@@ -118,7 +86,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::stri
         b->refreshSeconds_ = 1.0 / mode.refresh_rate;
     Log::info(std::string("Window ") + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " +
               gl::profileName(b->profile_) + " (" + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-              ")" + (g_eglByChoice ? " through EGL" : ""));
+              ")");
     return b;
 }
 
@@ -134,6 +102,14 @@ double SdlBackend::frameSeconds() {
     const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
     return fixedFrameSeconds_ > 0.0 ? fixedFrameSeconds_ : dt;
+}
+
+void SdlBackend::waitOutShortFrame() {
+    if (fixedFrameSeconds_ > 0.0 || refreshSeconds_ > 0.0) return;
+    const double since = static_cast<double>(SDL_GetPerformanceCounter() - last_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    if (since < engine::kShortestWindowFrame)
+        SDL_Delay(static_cast<Uint32>(std::ceil((engine::kShortestWindowFrame - since) * 1000.0)));
 }
 
 void SdlBackend::pumpEvents(Engine& engine) {

@@ -90,7 +90,8 @@ struct TimeState {
     // these divided out, so a recorded ride adds up the same clock again.
     std::int64_t deltaTicks = 0;
     std::int64_t unscaledDeltaTicks = 0;
-    double scaledTickCarry = 0.0; // the part of a scaled tick not yet given out
+    double scaledTickCarry = 0.0;     // the part of a scaled tick not yet given out
+    std::int64_t windowTickCarry = 0; // real ticks a window frame has not given out yet
     // Display frames: every frame the backend shows, held ones included, and their real
     // seconds. Without a pacer they equal frameCount and unscaledTime.
     double displayTime = 0.0;

@@ -13,7 +13,8 @@ namespace engine {
 void Engine::frame() {
     // Whole ticks, so the same frames add up the same clock in a recording and its playback.
     double real = std::max(0.0, backend_->frameSeconds());
-    if (!backend_->headless()) real = snapToRefresh(real, backend_->refreshSeconds());
+    if (backend_->measuresFrames())
+        real = ticksToSeconds(windowFrameTicks(real, backend_->refreshSeconds(), time_.windowTickCarry));
     time_.displayTime += real;
     ++time_.displayFrames;
     std::size_t due = 1;
@@ -123,6 +124,7 @@ void Engine::run(std::uint64_t maxFrames, double maxRealSeconds) {
         ++frames;
         if (maxFrames && frames >= maxFrames) break;
         if (maxRealSeconds > 0.0 && time_.displayTime >= maxRealSeconds - 1e-9) break;
+        backend_->waitOutShortFrame();
     }
 }
 

@@ -11,11 +11,25 @@ std::int64_t toTicks(double seconds) {
     return std::llround(std::min(seconds, 1e9) * double(kTicksPerSecond));
 }
 
-double snapToRefresh(double seconds, double refresh) {
-    if (!(refresh > 0.0) || !(seconds > 0.0)) return seconds;
+namespace {
+
+// How many refresh intervals a measured frame is within a tenth of an interval of (1 to 4),
+// or 0.
+int refreshMultiple(double seconds, double refresh) {
+    if (!(refresh > 0.0) || !(seconds > 0.0)) return 0;
     for (int n = 1; n <= 4; ++n)
-        if (std::fabs(seconds - n * refresh) <= 0.1 * refresh) return n * refresh;
-    return seconds;
+        if (std::fabs(seconds - n * refresh) <= 0.1 * refresh) return n;
+    return 0;
+}
+
+} // namespace
+
+std::int64_t windowFrameTicks(double measured, double refresh, std::int64_t& carry) {
+    if (const int n = refreshMultiple(measured, refresh); n > 0) return toTicks(n * refresh);
+    const std::int64_t total = toTicks(measured) + carry;
+    const std::int64_t whole = total / kWindowGridTicks * kWindowGridTicks;
+    carry = total - whole;
+    return whole;
 }
 
 std::int64_t scaledTicks(std::int64_t realTicks, double maximumSeconds, double timeScale, double& carry) {

@@ -15,10 +15,16 @@ inline double ticksToSeconds(std::int64_t ticks) {
     return double(ticks) / double(kTicksPerSecond);
 }
 
-// A measured window frame within a tenth of an interval of 1 to 4 refresh intervals is taken
-// as exactly that many: vsync jitter goes away, and runs of equal frames record compactly.
-// No refresh known (0): the frame as measured.
-double snapToRefresh(double seconds, double refreshSeconds);
+// A measured window frame's ticks. One within a tenth of an interval of 1 to 4 refresh
+// intervals is taken as exactly that many: vsync jitter goes away, and runs of equal frames
+// record compactly. Any other (no refresh known, 0, or a frame between intervals) goes onto
+// whole milliseconds, and what is left over is carried into the next frame, so the game's
+// clock never drifts from the real one; frame times then repeat often enough to record in
+// little room. A run's loop keeps unpaced window frames at least kShortestWindowFrame long
+// (Backend::waitOutShortFrame), so such a frame is never 0 ms.
+inline constexpr std::int64_t kWindowGridTicks = kTicksPerSecond / 1000;
+inline constexpr double kShortestWindowFrame = 1.0 / 200.0;
+std::int64_t windowFrameTicks(double measuredSeconds, double refreshSeconds, std::int64_t& carryTicks);
 
 // The game's frame ticks from real ones: min(real, maximum) times the time scale, in whole
 // ticks. The fraction left over is carried into the next frame, so under a small scale (the

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
-#include "game/replay/ride_controls.h"
+#include "game/replay/frame_coding.h"
 #include "platform/safe_file.h"
 
 #include <array>
@@ -19,18 +19,8 @@ constexpr char kMagic[4] = {'F', 'R', 'P', 'L'};
 // to allocate gigabytes.
 constexpr std::uint64_t kMaxFrames = 50'000'000;
 constexpr std::uint64_t kMaxItems = 10'000'000;
+constexpr std::uint64_t kMaxFrameBytes = 1'000'000'000;
 constexpr std::size_t kMaxText = 256;
-
-// A run's first byte: which fields changed since the previous run, and its length.
-enum RunFlag : std::uint8_t {
-    kDt = 1 << 0,
-    kReal = 1 << 1, // the real time differs from the game time (a varint follows)
-    kH = 1 << 2,
-    kV = 1 << 3,
-    kButtons = 1 << 4,
-};
-constexpr int kCountShift = 5;       // bits 5-7: length - 1 when below 7
-constexpr std::uint8_t kLongRun = 7; // 7: a varint with length - 8 follows
 
 std::uint32_t crc32(std::string_view bytes) {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -122,6 +112,15 @@ public:
         pos_ += n;
         return s;
     }
+    std::string_view take(std::uint64_t n) {
+        if (n > in_.size() - pos_) {
+            fail("the file ends early (truncated)");
+            return {};
+        }
+        const std::string_view part = in_.substr(pos_, n);
+        pos_ += n;
+        return part;
+    }
     std::uint64_t count(std::uint64_t max, const char* what) {
         const std::uint64_t n = varint();
         if (n > max) fail(std::string("the file claims ") + std::to_string(n) + " " + what + " (damaged)");
@@ -133,58 +132,6 @@ private:
     std::size_t pos_ = 0;
     std::string error_;
 };
-
-void writeFrames(Writer& w, const std::vector<Frame>& frames) {
-    // Runs of equal frames; each run names only what changed since the one before.
-    std::vector<std::pair<Frame, std::uint64_t>> runs;
-    for (const Frame& f : frames) {
-        if (!runs.empty() && runs.back().first == f)
-            ++runs.back().second;
-        else
-            runs.emplace_back(f, 1);
-    }
-    w.varint(runs.size());
-    Frame prev;
-    for (const auto& [f, n] : runs) {
-        std::uint8_t flags = 0;
-        if (f.dtTicks != prev.dtTicks) flags |= kDt;
-        if (f.realTicks != f.dtTicks) flags |= kReal;
-        if (f.h != prev.h) flags |= kH;
-        if (f.v != prev.v) flags |= kV;
-        if (f.buttons != prev.buttons) flags |= kButtons;
-        const std::uint8_t len = n - 1 < kLongRun ? std::uint8_t(n - 1) : kLongRun;
-        w.u8(std::uint8_t(flags | (len << kCountShift)));
-        if (len == kLongRun) w.varint(n - 8);
-        if (flags & kDt) w.varint(f.dtTicks);
-        if (flags & kReal) w.varint(f.realTicks);
-        if (flags & kH) w.u8(std::uint8_t(f.h));
-        if (flags & kV) w.u8(std::uint8_t(f.v));
-        if (flags & kButtons) w.u8(f.buttons);
-        prev = f;
-    }
-}
-
-void readFrames(Reader& r, std::vector<Frame>& frames) {
-    const std::uint64_t runs = r.count(kMaxFrames, "runs of frames");
-    Frame prev;
-    for (std::uint64_t i = 0; i < runs && r.ok(); ++i) {
-        const std::uint8_t head = r.u8();
-        const std::uint8_t flags = head & 0x1f;
-        const std::uint8_t len = head >> kCountShift;
-        const std::uint64_t n = len == kLongRun ? r.varint() + 8 : std::uint64_t(len) + 1;
-        Frame f = prev;
-        if (flags & kDt) f.dtTicks = std::uint32_t(r.varint());
-        f.realTicks = flags & kReal ? std::uint32_t(r.varint()) : f.dtTicks;
-        if (flags & kH) f.h = std::int8_t(r.u8());
-        if (flags & kV) f.v = std::int8_t(r.u8());
-        if (flags & kButtons) f.buttons = r.u8();
-        if (f.buttons & ~kButtonMask) r.fail("a frame holds unknown buttons (damaged)");
-        if (n > kMaxFrames - frames.size()) r.fail("the file claims too many frames (damaged)");
-        if (!r.ok()) return;
-        frames.insert(frames.end(), n, f);
-        prev = f;
-    }
-}
 
 } // namespace
 
@@ -213,7 +160,11 @@ std::string encode(const Replay& rp) {
     w.f64(h.startRealTime);
     w.f64(h.startFixedTime);
 
-    writeFrames(w, rp.frames);
+    // The frames: how many, the length of their coded bytes, then those bytes.
+    const std::string frames = encodeFrames(rp.frames);
+    w.varint(rp.frames.size());
+    w.varint(frames.size());
+    w.out += frames;
     w.varint(rp.hashes.size());
     for (std::uint64_t x : rp.hashes)
         w.fixed(x, 8);
@@ -248,6 +199,11 @@ LoadResult decode(std::string_view bytes) {
     }
     if (version == 0) {
         res.error = "replay format 0 does not exist (damaged)";
+        return res;
+    }
+    if (version < kFormatVersion) {
+        res.error = "made by an older game (replay format " + std::to_string(version) + "; this game reads " +
+                    std::to_string(kFormatVersion) + ")";
         return res;
     }
     // The checksum covers everything but itself: a damaged byte anywhere shows here, before
@@ -285,7 +241,13 @@ LoadResult decode(std::string_view bytes) {
     h.startRealTime = r.f64();
     h.startFixedTime = r.f64();
 
-    readFrames(r, rp.frames);
+    const std::uint64_t frames = r.count(kMaxFrames, "frames");
+    const std::uint64_t frameBytes = r.count(kMaxFrameBytes, "bytes of frames");
+    if (r.ok()) {
+        std::string why;
+        const std::string_view coded = r.take(frameBytes);
+        if (r.ok() && !decodeFrames(coded, frames, rp.frames, why)) r.fail(why);
+    }
     const std::uint64_t hashes = r.count(kMaxItems, "state hashes");
     for (std::uint64_t i = 0; i < hashes && r.ok(); ++i)
         rp.hashes.push_back(r.fixed(8));

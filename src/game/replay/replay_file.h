@@ -4,8 +4,8 @@
 // steps, and how the ride ended. Rides are a pure function of these, so playing the frames
 // back re-simulates the ride and the hashes prove it went the same way.
 //
-// The file is binary, little-endian: "FRPL", the format version, the header, the frames in
-// runs of equal ones, the hashes, the outcome and a CRC-32 over everything before it.
+// The file is binary, little-endian: "FRPL", the format version, the header, the frames
+// (game/replay/frame_coding.h), the hashes, the outcome and a CRC-32 over everything before it.
 #include "engine/core/frame_time.h"
 
 #include <cstdint>
@@ -17,7 +17,9 @@
 
 namespace replay {
 
-inline constexpr std::uint16_t kFormatVersion = 1;
+// 1: frames in runs of equal ones; 2: frames range-coded in three streams. A file of another
+// format is refused.
+inline constexpr std::uint16_t kFormatVersion = 2;
 inline constexpr int kHashEvery = 50;                                    // physics steps per state hash
 inline constexpr std::int64_t kTicksPerSecond = engine::kTicksPerSecond; // frame time unit
 

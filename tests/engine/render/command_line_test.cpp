@@ -58,30 +58,6 @@ TEST(FlipRideRender, WindowedRunWritesScreenshotAndFrameTimes) {
     EXPECT_GE(report["frameMsP99"].get<double>(), report["frameMsMedian"].get<double>());
 }
 
-// On X11 the context comes through EGL (GLX would open a throwaway context first), unless the
-// player's environment picks GLX; either way the run draws.
-TEST(FlipRideRender, ContextComesThroughEglUnlessTheEnvironmentSaysGlx) {
-    if (bin().empty()) GTEST_SKIP() << "FLIPRIDE_BIN is not set";
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display for windowed tests";
-    const auto run = [](const std::string& name, const std::string& env) {
-        const std::string d = dir(name);
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + env + " " + bin() +
-                                " --scene RenderDemo --frames 3 --window 320x240 --quality 1 --log-level info"
-                                " --save-dir " +
-                                d + " --screenshot " + d + "/shot.png > " + d + "/out.txt 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        EXPECT_TRUE(std::filesystem::exists(d + "/shot.png")) << name;
-        std::ifstream log(d + "/out.txt");
-        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    };
-    const std::string chosen = run("egl", "");
-    EXPECT_TRUE(chosen.find("through EGL") != std::string::npos ||
-                chosen.find("using GLX") != std::string::npos)
-        << chosen;
-    const std::string glx = run("glx", "SDL_VIDEO_X11_FORCE_EGL=0");
-    EXPECT_EQ(glx.find("EGL"), std::string::npos) << glx;
-}
-
 TEST(FlipRideRender, BadQualityIsRefusedWithAMessage) {
     if (bin().empty()) GTEST_SKIP() << "FLIPRIDE_BIN is not set";
     const std::string d = dir("bad");

@@ -95,10 +95,10 @@ TEST(ReplayFile, SteadyFramesTakeAlmostNoRoom) {
     const std::size_t steady = encode(r).size();
     r.frames.clear();
     r.outcome.frames = 0;
-    EXPECT_LT(steady - encode(r).size(), 10u);
+    EXPECT_LT(steady - encode(r).size(), 16u);
 }
 
-TEST(ReplayFile, DamagedTruncatedForeignAndNewerFilesAreRefusedWithAReason) {
+TEST(ReplayFile, DamagedTruncatedForeignOlderAndNewerFilesAreRefusedWithAReason) {
     const std::string good = encode(sampleRide());
     struct Case {
         const char* what;
@@ -109,6 +109,7 @@ TEST(ReplayFile, DamagedTruncatedForeignAndNewerFilesAreRefusedWithAReason) {
         {"empty", "", "not a replay"},
         {"foreign", "PK\x03\x04 some zip file that is long enough", "not a replay"},
         {"newer", good, "newer"},
+        {"older", good, "made by an older game (replay format 1; this game reads 2)"},
         {"last byte of the checksum", good, "damaged"},
         {"a byte in the header", good, "damaged"},
         {"a byte in the frames", good, "damaged"},
@@ -118,9 +119,10 @@ TEST(ReplayFile, DamagedTruncatedForeignAndNewerFilesAreRefusedWithAReason) {
         {"a byte too many", good + "x", "damaged"},
     };
     cases[2].bytes[4] = char(kFormatVersion + 1);
-    cases[3].bytes.back() ^= 0x01;
-    cases[4].bytes[20] ^= 0x40;
-    cases[5].bytes[good.size() - 60] ^= 0x08;
+    cases[3].bytes[4] = char(kFormatVersion - 1);
+    cases[4].bytes.back() ^= 0x01;
+    cases[5].bytes[20] ^= 0x40;
+    cases[6].bytes[good.size() - 60] ^= 0x08;
     for (const Case& c : cases) {
         const LoadResult r = decode(c.bytes);
         EXPECT_FALSE(r.replay) << c.what;

@@ -35,6 +35,8 @@ public:
     bool headless() const override { return false; }
     double frameSeconds() override;
     double refreshSeconds() const override { return refreshSeconds_; }
+    bool measuresFrames() const override { return !(fixedFrameSeconds_ > 0.0); }
+    void waitOutShortFrame() override;
     void pumpEvents(Engine& engine) override;
     void present() override;
     glm::ivec2 drawableSize() const override;
