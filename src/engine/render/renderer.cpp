@@ -170,6 +170,10 @@ bool Renderer::initGl() {
                           reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    softwareRasteriser_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("Software Rasterizer") != std::string::npos;
     if (gl::profile() == gl::Profile::Desktop33) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     glReady_ = true;
     return true;
@@ -440,6 +444,12 @@ void Renderer::render() {
             glBindTexture(GL_TEXTURE_2D, 0);
         }
         shadowPass(*shadowCam, *light_);
+        // On the software rasteriser, a draw that samples the shadow map while the pass that
+        // wrote it may still be in the driver's hands makes the driver hand over the scene
+        // built so far and wait, and it does so again at every change to a program that reads
+        // the map: a level at High stalled 2-3 ms a frame in its receivers' draws. Waiting once
+        // here, before the cameras bin anything, costs only the map's own drawing.
+        if (softwareRasteriser_) glFinish();
     }
 
     // Cleared after the shadow map, right before the cameras: a tiled rasteriser then folds
@@ -633,7 +643,16 @@ void Renderer::drawCamera(Camera& cam) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // the view flips z, so outward faces arrive clockwise
-    drawItems(opaque, cam, viewProj);
+    // The software rasteriser starts drawing a scene only once it is handed over, and the
+    // binning before that (vertex shading, triangle setup) runs on this thread: handing the
+    // first part of the opaque draws over early lets its pixels be drawn while the rest is binned.
+    std::size_t handOver = 0;
+    if (softwareRasteriser_) {
+        for (const DrawItem& it : opaque)
+            handOver += static_cast<std::size_t>(gpuMesh(it.renderer->mesh)->count);
+        handOver = handOver * 3 / 10;
+    }
+    drawItems(opaque, cam, viewProj, handOver);
     if (cam.clearFlags == CameraClear::Skybox) drawSky(view, proj);
     drawItems(transparent, cam, viewProj);
     drawParticles(cam, viewProj);
@@ -690,8 +709,10 @@ LitProgram* Renderer::litProgram(const LitFeatures& f, Camera& cam, const glm::m
     return p;
 }
 
-void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const glm::mat4& viewProj) {
+void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const glm::mat4& viewProj,
+                         std::size_t flushAfter) {
     if (items.empty()) return;
+    std::size_t indices = 0;
     ++pass_;
     // Only programs that filter shadows read the shadow map; the others leave it unbound.
     glActiveTexture(GL_TEXTURE0);
@@ -723,6 +744,8 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
             glUniform2f(p.specular, glm::mix(8.0f, 96.0f, m.smoothness), m.smoothness * kSpecularStrength);
         glUniform1i(p.premultiply, m.isKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
         drawMesh(*g, it.model, visible);
+        if (flushAfter > 0 && indices < flushAfter && (indices += static_cast<std::size_t>(g->count)) >= flushAfter)
+            glFlush();
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

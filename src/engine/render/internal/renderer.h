@@ -111,7 +111,9 @@ private:
     void collect();
     void shadowPass(Camera& cam, const Light& light);
     void drawCamera(Camera& cam);
-    void drawItems(const std::vector<DrawItem>& items, Camera& cam, const glm::mat4& viewProj);
+    // `flushAfter`: hand the draws so far to the driver once this many indices are drawn (0: never).
+    void drawItems(const std::vector<DrawItem>& items, Camera& cam, const glm::mat4& viewProj,
+                   std::size_t flushAfter = 0);
     void drawSky(const glm::mat4& view, const glm::mat4& proj);
     void drawDebugLines(const glm::mat4& viewProj);
     void drawParticles(Camera& cam, const glm::mat4& viewProj);
@@ -137,6 +139,7 @@ private:
     unsigned qualitySeen_ = ~0u;
     glm::ivec2 drawableSeen_{0};
     int maxSamples_ = 0;
+    bool softwareRasteriser_ = false; // llvmpipe and the like: see render() for what it changes
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     bool meshesMayBeDead_ = false; // a scene went: dropDeadMeshes() before the next draw
 
