@@ -645,7 +645,9 @@ void Renderer::drawCamera(Camera& cam) {
     glFrontFace(GL_CW); // the view flips z, so outward faces arrive clockwise
     // The software rasteriser starts drawing a scene only once it is handed over, and the
     // binning before that (vertex shading, triangle setup) runs on this thread: handing the
-    // first part of the opaque draws over early lets its pixels be drawn while the rest is binned.
+    // first part of the opaque draws over early lets its pixels be drawn while the rest is
+    // binned. The cut comes once the meshes drawn hold 30 % of all the opaque meshes' indices
+    // (a merged layer counts whole): the near surfaces, most of the pixels, go first.
     std::size_t handOver = 0;
     if (softwareRasteriser_) {
         for (const DrawItem& it : opaque)
