@@ -32,63 +32,118 @@ Font& Font::get(bool bold) {
 
 Font::Font(const std::string& path) : path_(path) {
     glyphs_.resize(lastGlyph - firstGlyph + 1);
-    std::ifstream in(path, std::ios::binary);
-    if (in) file_.assign(std::istreambuf_iterator<char>(in), {});
     infoStorage_.resize(sizeof(stbtt_fontinfo));
-    auto* info = reinterpret_cast<stbtt_fontinfo*>(infoStorage_.data());
-    info_ = info;
-    if (file_.empty() || !stbtt_InitFont(info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0))) {
+    if (!openFile()) {
         Log::error("UI font " + path + " cannot be read; texts will not be drawn");
         return;
     }
+    auto* info = static_cast<stbtt_fontinfo*>(info_);
     scale_ = stbtt_ScaleForMappingEmToPixels(info, 1.0f);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(info, &asc, &desc, &gap);
     ascent_ = float(asc) * scale_;
     descent_ = float(desc) * scale_;
     lineGap_ = float(gap) * scale_;
-
-    if (!loadCachedAtlas(path)) {
+    // The atlas, glyphs and kerning depend only on the font file, the bake settings and this
+    // build's code, so they are baked once and read back from the disk cache on later starts.
+    stamp_ = DiskCache::buildStamp() + "font atlas and kerning " + path + " " + std::to_string(file_.size()) +
+             " " +
+             DiskCache::hash(std::string_view(reinterpret_cast<const char*>(file_.data()), file_.size())) +
+             " " + std::to_string(atlasSize) + " " + std::to_string(bakeSize) + " " +
+             std::to_string(sdfPadding) + "\n";
+    if (!loadCachedAtlas()) {
         bakeAtlas();
-        saveCachedAtlas(path);
+        bakeKerning();
+        saveCachedAtlas();
     }
+    closeFile(); // everything layout needs is in the glyphs and kerning pairs now
     ok_ = true;
 }
 
+bool Font::openFile() {
+    std::ifstream in(path_, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    file_.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file_.data()), size)) {
+        closeFile();
+        return false;
+    }
+    auto* info = reinterpret_cast<stbtt_fontinfo*>(infoStorage_.data());
+    if (!stbtt_InitFont(info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0))) {
+        closeFile();
+        return false;
+    }
+    info_ = info;
+    return true;
+}
+
+void Font::closeFile() {
+    std::vector<unsigned char>().swap(file_);
+    info_ = nullptr;
+}
+
 std::vector<unsigned char> Font::takeAtlas() {
-    if (ok_ && atlas_.empty() && !loadCachedAtlas(path_)) bakeAtlas();
+    if (ok_ && atlas_.empty() && !loadCachedAtlas()) {
+        if (openFile()) bakeAtlas(); // the cache went away: bake again from the file
+        closeFile();
+        if (atlas_.empty()) atlas_.assign(std::size_t(atlasSize) * atlasSize, 0);
+    }
     std::vector<unsigned char> pixels = std::move(atlas_);
     atlas_ = {};
     return pixels;
 }
 
-// The atlas depends only on the font file, the bake settings and this build's code, so it is
-// baked once and read back from the disk cache on later starts.
-std::string Font::atlasStamp(const std::string& path) const {
-    return DiskCache::buildStamp() + "font atlas " + path + " " + std::to_string(file_.size()) + " " +
-           DiskCache::hash(std::string_view(reinterpret_cast<const char*>(file_.data()), file_.size())) +
-           " " + std::to_string(atlasSize) + " " + std::to_string(bakeSize) + " " +
-           std::to_string(sdfPadding) + "\n";
-}
-
-bool Font::loadCachedAtlas(const std::string& path) {
+// The cached body: the glyphs, the number of kerning pairs and the pairs, then the atlas.
+bool Font::loadCachedAtlas() {
     std::vector<char> body;
     const std::size_t glyphBytes = glyphs_.size() * sizeof(GlyphInfo),
                       atlasBytes = std::size_t(atlasSize) * atlasSize;
-    if (!DiskCache::read("font-" + DiskCache::hash(path) + ".atlas", atlasStamp(path), body) ||
-        body.size() != glyphBytes + atlasBytes)
+    if (!DiskCache::read("font-" + DiskCache::hash(path_) + ".atlas", stamp_, body) ||
+        body.size() < glyphBytes + sizeof(std::uint32_t) + atlasBytes)
         return false;
+    std::uint32_t pairs = 0;
+    std::memcpy(&pairs, body.data() + glyphBytes, sizeof pairs);
+    const std::size_t kernBytes = std::size_t(pairs) * sizeof(KernPair);
+    if (body.size() != glyphBytes + sizeof pairs + kernBytes + atlasBytes) return false;
     std::memcpy(glyphs_.data(), body.data(), glyphBytes);
-    atlas_.assign(body.begin() + static_cast<std::ptrdiff_t>(glyphBytes), body.end());
+    kerning_.resize(pairs);
+    if (pairs) std::memcpy(kerning_.data(), body.data() + glyphBytes + sizeof pairs, kernBytes);
+    atlas_.assign(body.end() - static_cast<std::ptrdiff_t>(atlasBytes), body.end());
     return true;
 }
 
-void Font::saveCachedAtlas(const std::string& path) const {
-    const std::size_t glyphBytes = glyphs_.size() * sizeof(GlyphInfo);
-    std::vector<char> body(glyphBytes + atlas_.size());
-    std::memcpy(body.data(), glyphs_.data(), glyphBytes);
-    std::memcpy(body.data() + glyphBytes, atlas_.data(), atlas_.size());
-    DiskCache::write("font-" + DiskCache::hash(path) + ".atlas", atlasStamp(path), body);
+void Font::saveCachedAtlas() const {
+    const std::size_t glyphBytes = glyphs_.size() * sizeof(GlyphInfo),
+                      kernBytes = kerning_.size() * sizeof(KernPair);
+    const auto pairs = static_cast<std::uint32_t>(kerning_.size());
+    std::vector<char> body(glyphBytes + sizeof pairs + kernBytes + atlas_.size());
+    char* out = body.data();
+    std::memcpy(out, glyphs_.data(), glyphBytes);
+    std::memcpy(out + glyphBytes, &pairs, sizeof pairs);
+    if (pairs) std::memcpy(out + glyphBytes + sizeof pairs, kerning_.data(), kernBytes);
+    std::memcpy(out + glyphBytes + sizeof pairs + kernBytes, atlas_.data(), atlas_.size());
+    DiskCache::write("font-" + DiskCache::hash(path_) + ".atlas", stamp_, body);
+}
+
+// Every pair of atlas glyphs the font kerns, looked up once so layout needs no font file.
+void Font::bakeKerning() {
+    auto* info = static_cast<stbtt_fontinfo*>(info_);
+    kerning_.clear();
+    constexpr unsigned count = lastGlyph - firstGlyph + 1;
+    int index[count];
+    for (unsigned i = 0; i < count; ++i)
+        index[i] = stbtt_FindGlyphIndex(info, int(firstGlyph + i));
+    for (unsigned a = 0; a < count; ++a)
+        for (unsigned b = 0; b < count; ++b) {
+            if (!index[a] || !index[b]) continue;
+            const int units = stbtt_GetGlyphKernAdvance(info, index[a], index[b]);
+            if (units != 0)
+                kerning_.push_back(
+                    {static_cast<std::uint16_t>(a * 256 + b), static_cast<std::int16_t>(units)});
+        }
 }
 
 void Font::bakeAtlas() {
@@ -135,7 +190,11 @@ const GlyphInfo& Font::glyph(unsigned cp) const {
 
 float Font::kerning(unsigned a, unsigned b) const {
     if (!ok_) return 0.0f;
-    return float(stbtt_GetCodepointKernAdvance(static_cast<stbtt_fontinfo*>(info_), int(a), int(b))) * scale_;
+    const auto slot = [](unsigned cp) { return (cp < firstGlyph || cp > lastGlyph ? '?' : cp) - firstGlyph; };
+    const auto pair = static_cast<std::uint16_t>(slot(a) * 256 + slot(b));
+    const auto it = std::lower_bound(kerning_.begin(), kerning_.end(), pair,
+                                     [](const KernPair& k, std::uint16_t p) { return k.pair < p; });
+    return it != kerning_.end() && it->pair == pair ? float(it->units) * scale_ : 0.0f;
 }
 
 std::vector<unsigned> Font::decodeUtf8(const std::string& s) {

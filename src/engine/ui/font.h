@@ -1,8 +1,11 @@
 #pragma once
 // DejaVu Sans rasterised into a signed-distance glyph atlas (Latin-1), so one atlas serves
-// every text size and outlines cost nothing extra. The atlas is baked once and then read
-// from the disk cache. Text layout (advances, kerning, wrapping) lives here too and needs no GL.
+// every text size and outlines cost nothing extra. The atlas and the kerning pairs are baked
+// once and then read from the disk cache; the font file is only held while baking. Text
+// layout (advances, kerning, wrapping) lives here too and needs no GL.
 #include <glm/glm.hpp>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,8 @@ public:
     float ascent() const { return ascent_; }
     float descent() const { return descent_; }
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
+    // Kerning between two codepoints at size 1; codepoints outside the atlas kern as the '?'
+    // drawn for them.
     float kerning(unsigned a, unsigned b) const;
 
     // Splits text into lines at "\n" and, when maxWidth > 0, at spaces so no line is wider
@@ -56,16 +61,25 @@ public:
     unsigned texture = 0;
 
 private:
+    struct KernPair {
+        std::uint16_t pair; // (left - first glyph) * 256 + (right - first glyph)
+        std::int16_t units; // font units
+    };
+
     explicit Font(const std::string& path);
+    bool openFile();
+    void closeFile();
     void bakeAtlas();
-    std::string atlasStamp(const std::string& path) const;
-    bool loadCachedAtlas(const std::string& path);
-    void saveCachedAtlas(const std::string& path) const;
+    void bakeKerning();
+    bool loadCachedAtlas();
+    void saveCachedAtlas() const;
     bool ok_ = false;
     std::string path_;
-    std::vector<unsigned char> file_;
+    std::string stamp_;               // what the cached atlas was made from
+    std::vector<unsigned char> file_; // only while baking
     std::vector<unsigned char> atlas_;
     std::vector<GlyphInfo> glyphs_; // codepoints 32..255
+    std::vector<KernPair> kerning_; // the pairs that kern, sorted
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0.0f;
     float scale_ = 0.0f; // font units to em
     void* info_ = nullptr;

@@ -273,14 +273,22 @@ GLuint link(int kind) {
     return program;
 }
 
-bool setup(GlState& s) {
-    for (int k = 0; k < kKinds; ++k) {
+// The program of one kind of graphic, linked when that kind is first drawn: a screen without
+// radial fills never holds the driver's copy of that program.
+bool useProgram(GlState& s, int k, glm::ivec2 drawable) {
+    if (!s.program[k]) {
         s.program[k] = link(k);
         if (!s.program[k]) return false;
         glUseProgram(s.program[k]);
         s.screen[k] = glGetUniformLocation(s.program[k], "uScreen");
         if (k == 1) glUniform1i(glGetUniformLocation(s.program[k], "uFonts"), 0);
     }
+    glUseProgram(s.program[k]);
+    glUniform2f(s.screen[k], float(drawable.x), float(drawable.y));
+    return true;
+}
+
+bool setup(GlState& s) {
 
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
@@ -351,10 +359,6 @@ void drawUi(glm::ivec2 drawable) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (int k = 0; k < kKinds; ++k) {
-        glUseProgram(s.program[k]);
-        glUniform2f(s.screen[k], float(drawable.x), float(drawable.y));
-    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.fonts);
     glBindVertexArray(s.vao);
@@ -368,7 +372,10 @@ void drawUi(glm::ivec2 drawable) {
         while (end < verts.size() && kindOf(verts[end]) == kind)
             end += 3;
         end = std::min(end, verts.size());
-        glUseProgram(s.program[kind]);
+        if (!useProgram(s, kind, drawable)) {
+            s.failed = true;
+            break;
+        }
         glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(end - first));
         first = end;
     }

@@ -8,6 +8,9 @@
 #include "ui_fixture.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stb_truetype.h>
 
 namespace uitest {
 namespace {
@@ -126,6 +129,35 @@ TEST_F(WidgetTest, FontAtlasHandedOverTwiceIsTheSame) {
     EXPECT_GT(std::count_if(first.begin(), first.end(), [](unsigned char p) { return p > 128; }), 1000);
     EXPECT_EQ(f.takeAtlas(), first);
     EXPECT_GT(f.glyph('A').advance, 0.0f);
+}
+
+// Layout kerns from pairs looked up once (or read back from the disk cache), without the
+// font file: every Latin-1 pair must kern exactly as the file says, and codepoints the atlas
+// lacks kern as the '?' drawn for them.
+TEST_F(WidgetTest, FontKernsEveryPairAsTheFontFileDoes) {
+    for (const bool bold : {false, true}) {
+        const Font& f = Font::get(bold);
+        ASSERT_TRUE(f.ok());
+        std::ifstream in(bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                         std::ios::binary);
+        const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), {}};
+        stbtt_fontinfo info{};
+        ASSERT_TRUE(stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0)));
+        const float scale = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+        int kerned = 0, wrong = 0;
+        for (unsigned a = 32; a <= 255; ++a)
+            for (unsigned b = 32; b <= 255; ++b) {
+                const float want = float(stbtt_GetCodepointKernAdvance(&info, int(a), int(b))) * scale;
+                kerned += want != 0.0f;
+                wrong += f.kerning(a, b) != want;
+            }
+        EXPECT_EQ(wrong, 0) << (bold ? "bold" : "regular");
+        EXPECT_GT(kerned, 100) << "the face kerns pairs like AV and To";
+        EXPECT_LT(f.kerning('A', 'V'), 0.0f);
+        EXPECT_EQ(f.kerning(0x20AC, 'A'), f.kerning('?', 'A'));
+        EXPECT_EQ(f.kerning('T', 0x4E00), f.kerning('T', '?'));
+    }
 }
 
 TEST_F(WidgetTest, TextGlyphsStayInsideTheirRectAndFollowAlignment) {
