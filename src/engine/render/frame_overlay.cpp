@@ -38,8 +38,10 @@ void Renderer::drawOverlay(glm::ivec2 size) {
         for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
             idx.push_back(q * 4 + k);
 
-    glUseProgram(textProg_);
-    glUniform2f(gl::uniform(textProg_, "uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
+    const GLuint prog = lateProgram(textProg_, shaders::textVertex, shaders::textFragment, "text");
+    if (!prog) return;
+    glUseProgram(prog);
+    glUniform2f(gl::uniform(prog, "uScreen"), static_cast<float>(size.x), static_cast<float>(size.y));
     glBindVertexArray(textVao_);
     glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(V)), verts.data(),

@@ -128,9 +128,7 @@ bool Renderer::initGl() {
         const char* name;
     } progs[] = {{&depthProg_, shaders::depthVertex, shaders::depthFragment, "shadow"},
                  {&skyProg_, shaders::skyVertex, shaders::skyFragment, "sky"},
-                 {&particleProg_, shaders::particleVertex, shaders::particleFragment, "particle"},
-                 {&textProg_, shaders::textVertex, shaders::textFragment, "text"},
-                 {&lineProg_, shaders::lineVertex, shaders::lineFragment, "line"}};
+                 {&particleProg_, shaders::particleVertex, shaders::particleFragment, "particle"}};
     for (auto& p : progs) {
         *p.prog = gl::compileProgram(p.vs, p.fs, error);
         if (!*p.prog) {
@@ -179,6 +177,17 @@ bool Renderer::initGl() {
     return true;
 }
 
+GLuint Renderer::lateProgram(LateProgram& p, const char* vs, const char* fs, const char* name) {
+    if (p.id || p.failed) return p.id;
+    std::string error;
+    p.id = gl::compileProgram(vs, fs, error);
+    if (!p.id) {
+        p.failed = true; // said once, not every frame
+        Log::error(std::string("Renderer: the ") + name + " shader does not build: " + error);
+    }
+    return p.id;
+}
+
 void Renderer::releaseGl() {
     if (!glReady_) return;
     for (auto& [key, m] : meshes_) {
@@ -189,8 +198,9 @@ void Renderer::releaseGl() {
     meshes_.clear();
     lit_.release();
     sky_.release();
-    for (GLuint p : {depthProg_, skyProg_, particleProg_, textProg_, lineProg_})
+    for (GLuint p : {depthProg_, skyProg_, particleProg_, textProg_.id, lineProg_.id})
         glDeleteProgram(p);
+    textProg_ = lineProg_ = LateProgram{};
     for (GLuint v : {emptyVao_, particleVao_, textVao_, lineVao_})
         glDeleteVertexArrays(1, &v);
     for (GLuint b : {particleVbo_, particleIbo_, textVbo_, textIbo_, lineVbo_})
@@ -798,8 +808,10 @@ void Renderer::drawDebugLines(const glm::mat4& viewProj) {
     for (const auto& l : lines)
         for (const glm::vec3& p : {l.from, l.to})
             data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b});
-    glUseProgram(lineProg_);
-    glUniformMatrix4fv(gl::uniform(lineProg_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    const GLuint prog = lateProgram(lineProg_, shaders::lineVertex, shaders::lineFragment, "line");
+    if (!prog) return;
+    glUseProgram(prog);
+    glUniformMatrix4fv(gl::uniform(prog, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glDisable(GL_DEPTH_TEST); // outlines show through the meshes they belong to
     glDisable(GL_BLEND);
     glBindVertexArray(lineVao_);

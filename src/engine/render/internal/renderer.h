@@ -127,7 +127,15 @@ private:
     bool drawing_ = false;
     bool glReady_ = false;
     bool glFailed_ = false;
-    GLuint depthProg_ = 0, skyProg_ = 0, particleProg_ = 0, textProg_ = 0, lineProg_ = 0;
+    // Programs that most runs never draw with (the F3 overlay's text, the physics outlines) are
+    // built on first use: every linked program holds driver memory.
+    struct LateProgram {
+        GLuint id = 0;
+        bool failed = false;
+    };
+    GLuint lateProgram(LateProgram& p, const char* vs, const char* fs, const char* name);
+    GLuint depthProg_ = 0, skyProg_ = 0, particleProg_ = 0;
+    LateProgram textProg_, lineProg_;
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, particleIbo_ = 0, textVao_ = 0, textVbo_ = 0,
            textIbo_ = 0;
