@@ -271,8 +271,10 @@ void Renderer::updateTargets() {
         if (shadowSize > 0) {
             glGenTextures(1, &shadowTex_);
             glBindTexture(GL_TEXTURE_2D, shadowTex_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
-                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            // 16 bits over the map's depth (six times its radius, 72 m at High) step by about
+            // a millimetre, far finer than the comparison's bias: half the memory of 24 bits.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize, shadowSize, 0,
+                         GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
             shadowFilter_ = GL_LINEAR;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -558,7 +560,8 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
     glDisable(GL_CULL_FACE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    // The constant part counts steps of the depth format: 4 steps of 24 bits, in 16-bit steps.
+    glPolygonOffset(2.0f, 4.0f / 256.0f);
     glUseProgram(depthProg_);
     glUniformMatrix4fv(gl::uniform(depthProg_, "uLightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProj_));
