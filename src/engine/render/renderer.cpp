@@ -640,7 +640,6 @@ void Renderer::drawCamera(Camera& cam) {
                       model,
                       mr->material.effectiveQueue(),
                       see ? glm::length(camPos - glm::vec3(model[3])) : box.distanceTo(camPos),
-                      box.farthestFrom(camPos),
                       inShadowMap};
         (see ? transparent : opaque).push_back(item);
     }
@@ -687,9 +686,9 @@ LitFeatures Renderer::features(const DrawItem& it) const {
     // The brightest highlight a material this dull can show is under 4 % of the light: not
     // worth its cost on every pixel.
     f.specular = f.lit && m.smoothness * kSpecularStrength >= 0.04f;
+    // Even a draw wholly nearer than a linear fog's start keeps the fog code (where it clamps to
+    // no fog at all): one program less for the driver to hold costs a few operations a pixel.
     f.fog = RenderSettings::fog ? (RenderSettings::fogMode == FogMode::Linear ? 1 : 2) : 0;
-    // Linear fog starts at fogStart: what lies wholly nearer is drawn without it.
-    if (f.fog == 1 && it.farthest <= RenderSettings::fogStart) f.fog = 0;
     return f;
 }
 

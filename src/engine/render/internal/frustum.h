@@ -24,8 +24,6 @@ struct WorldBox {
     float distanceTo(const glm::vec3& p) const {
         return glm::length(p - glm::clamp(p, centre - extent, centre + extent));
     }
-    // How far `p` is from the farthest corner of the box.
-    float farthestFrom(const glm::vec3& p) const { return glm::length(glm::abs(p - centre) + extent); }
 };
 
 struct Frustum {

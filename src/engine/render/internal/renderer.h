@@ -93,7 +93,6 @@ private:
         glm::mat4 model;
         int queue;
         float distance;
-        float farthest;   // from the camera to the farthest corner of its world box
         bool inShadowMap; // touches the shadow map's box, so shadows may fall on it
     };
 
