@@ -289,7 +289,6 @@ bool useProgram(GlState& s, int k, glm::ivec2 drawable) {
 }
 
 bool setup(GlState& s) {
-
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
     glBindVertexArray(s.vao);
