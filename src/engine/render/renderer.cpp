@@ -170,7 +170,8 @@ bool Renderer::initGl() {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = renderer ? renderer : "";
-    softwareRasteriser_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+    softwareRasteriser_ = name.find("llvmpipe") != std::string::npos ||
+                          name.find("softpipe") != std::string::npos ||
                           name.find("Software Rasterizer") != std::string::npos;
     if (gl::profile() == gl::Profile::Desktop33) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     glReady_ = true;
@@ -313,8 +314,8 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<const Mesh>& mesh) {
         packed.reserve(mesh->vertices.size() * 2);
         for (const Vertex& v : mesh->vertices)
             packed.insert(packed.end(), {v.position, v.normal});
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(glm::vec3)), packed.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(glm::vec3)),
+                     packed.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
@@ -638,11 +639,8 @@ void Renderer::drawCamera(Camera& cam) {
         const bool see = mr->material.isTransparent();
         // Opaque draws go nearest box first, so a merged layer far behind (whose origin may sit
         // anywhere) is drawn after what hides it and the depth test skips its hidden pixels.
-        DrawItem item{mr,
-                      model,
-                      mr->material.effectiveQueue(),
-                      see ? glm::length(camPos - glm::vec3(model[3])) : box.distanceTo(camPos),
-                      inShadowMap};
+        DrawItem item{mr, model, mr->material.effectiveQueue(),
+                      see ? glm::length(camPos - glm::vec3(model[3])) : box.distanceTo(camPos), inShadowMap};
         (see ? transparent : opaque).push_back(item);
     }
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -760,7 +758,8 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
             glUniform2f(p.specular, glm::mix(8.0f, 96.0f, m.smoothness), m.smoothness * kSpecularStrength);
         glUniform1i(p.premultiply, m.isKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1 : 0);
         drawMesh(*g, it.model, visible);
-        if (flushAfter > 0 && indices < flushAfter && (indices += static_cast<std::size_t>(g->count)) >= flushAfter)
+        if (flushAfter > 0 && indices < flushAfter &&
+            (indices += static_cast<std::size_t>(g->count)) >= flushAfter)
             glFlush();
     }
     glBindVertexArray(0);
