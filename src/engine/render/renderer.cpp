@@ -102,6 +102,7 @@ void Renderer::lateUpdate() {
 void Renderer::sceneUnloading(Scene&) {
     RenderSettings::reset();
     meshesMayBeDead_ = true;
+    shadowSignature_.clear(); // a new mesh may take a gone one's place
 }
 
 void Renderer::shutdown() {
@@ -208,6 +209,7 @@ void Renderer::releaseGl() {
         glDeleteBuffers(1, &b);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    shadowSignature_.clear();
     shadowFbo_ = shadowTex_ = 0;
     shadowFilter_ = 0;
     freeTarget(scene_);
@@ -269,6 +271,7 @@ void Renderer::updateTargets() {
         if (shadowTex_) glDeleteTextures(1, &shadowTex_);
         shadowFbo_ = shadowTex_ = 0;
         shadowSize_ = shadowSize;
+        shadowSignature_.clear();
         if (shadowSize > 0) {
             glGenTextures(1, &shadowTex_);
             glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -458,13 +461,13 @@ void Renderer::render() {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             glBindTexture(GL_TEXTURE_2D, 0);
         }
-        shadowPass(*shadowCam, *light_);
+        const bool drawn = shadowPass(*shadowCam, *light_);
         // On the software rasteriser, a draw that samples the shadow map while the pass that
         // wrote it may still be in the driver's hands makes the driver hand over the scene
         // built so far and wait, and it does so again at every change to a program that reads
         // the map: a level at High stalled 2-3 ms a frame in its receivers' draws. Waiting once
         // here, before the cameras bin anything, costs only the map's own drawing.
-        if (softwareRasteriser_) glFinish();
+        if (drawn && softwareRasteriser_) glFinish();
     }
 
     // Cleared after the shadow map, right before the cameras: a tiled rasteriser then folds
@@ -531,7 +534,7 @@ void Renderer::render() {
     }
 }
 
-void Renderer::shadowPass(Camera& cam, const Light& light) {
+bool Renderer::shadowPass(Camera& cam, const Light& light) {
     const QualityLevel& q = QualitySettings::current();
     const float dist = q.shadowDistance;
     float radius = dist * 0.6f;
@@ -553,6 +556,26 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
     const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, radius * 6.0f);
     lightViewProj_ = proj * view;
 
+    // What the map would hold: the light's view and every caster in it. When none of that has
+    // changed since the map was drawn (a paused ride, a bike waiting at the start, a still
+    // garage), the map is kept as it is.
+    const Frustum lightView(lightViewProj_);
+    std::vector<std::pair<GpuMesh*, glm::mat4>> casters;
+    std::vector<float> signature(glm::value_ptr(lightViewProj_), glm::value_ptr(lightViewProj_) + 16);
+    for (MeshRenderer* mr : renderers_) {
+        if (!mr->castShadows || mr->material.isTransparent() || mr->material.shader == ShaderKind::Sky)
+            continue;
+        GpuMesh* g = gpuMesh(mr->mesh);
+        const glm::mat4 model = drawMatrix(mr->transform());
+        if (!lightView.sees(model, g->lo, g->hi)) continue;
+        casters.emplace_back(g, model);
+        signature.insert(signature.end(), glm::value_ptr(model), glm::value_ptr(model) + 16);
+        signature.push_back(static_cast<float>(g->vbo));
+        signature.push_back(static_cast<float>(g->version));
+    }
+    if (signature == shadowSignature_) return false;
+    shadowSignature_ = std::move(signature);
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
@@ -569,19 +592,14 @@ void Renderer::shadowPass(Camera& cam, const Light& light) {
     glUniformMatrix4fv(gl::uniform(depthProg_, "uLightViewProj"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProj_));
     const GLint uModel = gl::uniform(depthProg_, "uModel");
-    const Frustum lightView(lightViewProj_);
-    for (MeshRenderer* mr : renderers_) {
-        if (!mr->castShadows || mr->material.isTransparent() || mr->material.shader == ShaderKind::Sky)
-            continue;
-        GpuMesh* g = gpuMesh(mr->mesh);
-        const glm::mat4 model = drawMatrix(mr->transform());
-        if (!lightView.sees(model, g->lo, g->hi)) continue;
+    for (const auto& [g, model] : casters) {
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
         drawMesh(*g, model, lightView);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    return true;
 }
 
 void Renderer::applyBlend(const Material& m) {

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -356,6 +357,55 @@ TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
     const float shift = 2.5f / std::tan(glm::radians(80.0f));
     const int shaded = ground({0, 0, 8 + shift}), open = ground({2.5f, 0, 8 + shift});
     EXPECT_LT(shaded * 2, open) << shaded << " vs " << open;
+}
+
+// A still scene keeps the shadow map it drew; it must be drawn again as soon as a caster
+// moves, and when a caster comes or goes, or the map would show where things were.
+TEST_P(WindowScene, ShadowFollowsACasterThatMovesAfterStillFrames) {
+    buildShadowScene({0, 2.5f, 8});
+    GameObject* box = nullptr;
+    for (GameObject* go : engine->activeScene().roots())
+        if (go->name == "Floating") box = go;
+    ASSERT_NE(box, nullptr);
+    const float shift = 2.5f / std::tan(glm::radians(80.0f));
+    glm::ivec2 size;
+    auto ground = [&](float x) {
+        const auto px = renderer->readPixels(size);
+        const Rgb c = shown(px, {x, 0, 8 + shift});
+        return c.r + c.g + c.b;
+    };
+    engine->run(4); // still frames: the map drawn once, then kept
+    const int shadedLeft = ground(0.0f), openRight = ground(2.5f);
+    ASSERT_LT(shadedLeft * 2, openRight) << shadedLeft << " vs " << openRight;
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool shadowLeft, shadowRight;
+    };
+    const std::vector<Step> steps{
+        {"moved right",
+         [&] {
+             box->transform().setPosition({2.5f, 2.5f, 8});
+         },
+         false, true},
+        {"hidden", [&] { box->setActive(false); }, false, false},
+        {"shown again on the left",
+         [&] {
+             box->transform().setPosition({0, 2.5f, 8});
+             box->setActive(true);
+         },
+         true, false},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        engine->run(2);
+        const int left = ground(0.0f), right = ground(2.5f);
+        EXPECT_EQ(left * 2 < openRight, s.shadowLeft)
+            << s.what << ": left " << left << ", open " << openRight;
+        EXPECT_EQ(right * 2 < openRight, s.shadowRight)
+            << s.what << ": right " << right << ", open " << openRight;
+    }
 }
 
 // Hard shadows (Medium) compare one texel, so their edge steps from shade to light; soft ones

@@ -108,7 +108,8 @@ private:
     void drawMesh(const GpuMesh& g, const glm::mat4& model, const Frustum& view);
     glm::mat4 drawMatrix(Transform& t);
     void collect();
-    void shadowPass(Camera& cam, const Light& light);
+    // Draws the shadow map; false when it was kept because nothing in it changed.
+    bool shadowPass(Camera& cam, const Light& light);
     void drawCamera(Camera& cam);
     // `flushAfter`: hand the draws so far to the driver once this many indices are drawn (0: never).
     void drawItems(const std::vector<DrawItem>& items, Camera& cam, const glm::mat4& viewProj,
@@ -157,8 +158,9 @@ private:
     Light* light_ = nullptr;
     std::vector<RenderPoseSource*> poseSources_;
     glm::mat4 lightViewProj_{1.0f};
-    float shadowTexelWorld_ = 0.0f; // the width of a shadow map texel in world units
-    int shadowTaps_ = 0;            // of receivers this frame: 0 no shadows, 1 hard, 4 or 9 soft
+    float shadowTexelWorld_ = 0.0f;      // the width of a shadow map texel in world units
+    std::vector<float> shadowSignature_; // the light's view and the casters the map holds
+    int shadowTaps_ = 0;                 // of receivers this frame: 0 no shadows, 1 hard, 4 or 9 soft
     LitPrograms lit_;
     unsigned pass_ = 0; // counts lit passes, so each program gets the pass's uniforms once
     SkyCube sky_;
