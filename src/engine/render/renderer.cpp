@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -559,9 +560,16 @@ bool Renderer::shadowPass(Camera& cam, const Light& light) {
     // What the map would hold: the light's view and every caster in it. When none of that has
     // changed since the map was drawn (a paused ride, a bike waiting at the start, a still
     // garage), the map is kept as it is.
+    // Compared bit for bit, so a mesh's version never rounds into its neighbour's.
     const Frustum lightView(lightViewProj_);
     std::vector<std::pair<GpuMesh*, glm::mat4>> casters;
-    std::vector<float> signature(glm::value_ptr(lightViewProj_), glm::value_ptr(lightViewProj_) + 16);
+    std::vector<std::uint32_t> signature;
+    const auto sign = [&signature](const glm::mat4& m) {
+        const std::size_t at = signature.size();
+        signature.resize(at + 16);
+        std::memcpy(signature.data() + at, glm::value_ptr(m), 16 * sizeof(float));
+    };
+    sign(lightViewProj_);
     for (MeshRenderer* mr : renderers_) {
         if (!mr->castShadows || mr->material.isTransparent() || mr->material.shader == ShaderKind::Sky)
             continue;
@@ -569,9 +577,9 @@ bool Renderer::shadowPass(Camera& cam, const Light& light) {
         const glm::mat4 model = drawMatrix(mr->transform());
         if (!lightView.sees(model, g->lo, g->hi)) continue;
         casters.emplace_back(g, model);
-        signature.insert(signature.end(), glm::value_ptr(model), glm::value_ptr(model) + 16);
-        signature.push_back(static_cast<float>(g->vbo));
-        signature.push_back(static_cast<float>(g->version));
+        sign(model);
+        signature.insert(signature.end(), {g->vbo, static_cast<std::uint32_t>(g->version),
+                                           static_cast<std::uint32_t>(g->version >> 32)});
     }
     if (signature == shadowSignature_) return false;
     shadowSignature_ = std::move(signature);

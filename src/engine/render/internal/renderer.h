@@ -158,9 +158,9 @@ private:
     Light* light_ = nullptr;
     std::vector<RenderPoseSource*> poseSources_;
     glm::mat4 lightViewProj_{1.0f};
-    float shadowTexelWorld_ = 0.0f;      // the width of a shadow map texel in world units
-    std::vector<float> shadowSignature_; // the light's view and the casters the map holds
-    int shadowTaps_ = 0;                 // of receivers this frame: 0 no shadows, 1 hard, 4 or 9 soft
+    float shadowTexelWorld_ = 0.0f;              // the width of a shadow map texel in world units
+    std::vector<std::uint32_t> shadowSignature_; // the light's view and the casters the map holds
+    int shadowTaps_ = 0;                         // of receivers this frame: 0 no shadows, 1 hard, 4 or 9 soft
     LitPrograms lit_;
     unsigned pass_ = 0; // counts lit passes, so each program gets the pass's uniforms once
     SkyCube sky_;
