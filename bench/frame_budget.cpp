@@ -1,11 +1,14 @@
 // Frame budget: the game's frame time per scene and quality level beside a trivial loop (500
 // instanced boxes, one draw call) in the same window of the same run. The blocks of the two
 // alternate, so a busy machine slows both alike; the ratio is the figure to compare, since
-// absolute times differ between machines. Run under Xvfb:
+// absolute times differ between machines. A level case is ridden by the autopilot on the
+// first bike, from the start at a fixed step, so every quality draws the same stretch of the
+// same ride (the bike, its shadow and the camera on the move, as a player sees it). Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_frame_budget
 //   options: --frames N (per block, default 60) --rounds R (default 3)
 //            --cases menu,scene2,default,sky,city --qualities 0,1,2,3,4,5 --window WxH
 #include "bench_options.h"
+#include "content/prefabs/bikes.h"
 #include "content/scenes/level_scene.h"
 #include "engine/backend/backend.h"
 #include "engine/backend/window_factory.h"
@@ -175,6 +178,7 @@ bool loadCase(Engine& engine, const std::string& name) {
     // Level 4 of each mode folder is the first one that names its theme.
     platform::PrefStore::setInt(SaveKeys::Mode, static_cast<int>(it - themes.begin()));
     platform::PrefStore::setInt(SaveKeys::Level, 4);
+    platform::PrefStore::setString(SaveKeys::PlayerCar, prefab::bikeName(0));
     return engine.loadScene(scenes::kLevel);
 }
 
@@ -210,7 +214,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(saveDir);
     LaunchOptions options;
     std::string error;
-    if (!CommandLine::parse({"--window", window, "--save-dir", saveDir, "--seed", "1", "--quality", "3"},
+    if (!CommandLine::parse({"--window", window, "--save-dir", saveDir, "--seed", "1", "--quality", "3",
+                             "--autopilot", "--dt", "0.0166667"},
                             options, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
@@ -242,16 +247,15 @@ int main(int argc, char** argv) {
                 "cpu", "tr cpu", "ratio", "cpu x", "draws");
     int n = 0;
     for (const std::string& name : cases) {
-        if (!loadCase(engine, name)) {
-            std::fprintf(stderr, "unknown case %s\n", name.c_str());
-            return 2;
-        }
-        for (int i = 0; i < 30; ++i)
-            engine.frame(); // the load, then the first frames' one-off work
         for (int q : qualities) {
+            // Each quality starts the case afresh: a level's ride then covers the same ground.
             QualitySettings::setQualityLevel(q);
-            for (int i = 0; i < 10; ++i)
-                engine.frame();
+            if (!loadCase(engine, name)) {
+                std::fprintf(stderr, "unknown case %s\n", name.c_str());
+                return 2;
+            }
+            for (int i = 0; i < 30; ++i)
+                engine.frame(); // the load, then the first frames' one-off work
             Samples game, loop;
             std::vector<int> draws;
             for (int r = 0; r < rounds; ++r) {
