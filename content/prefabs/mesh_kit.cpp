@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -23,18 +24,22 @@ const Mesh& coarsePrimitive(PrimitiveType type) {
 
 } // namespace
 
-void MeshKit::add(PrimitiveType type, const glm::mat4& m) {
-    const Mesh& from = coarse_ ? coarsePrimitive(type) : *Mesh::primitive(type);
+void MeshKit::addCopy(Mesh& to, const Mesh& from, const glm::mat4& m) {
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(m)));
-    const auto base = static_cast<std::uint32_t>(mesh_->vertices.size());
+    const auto base = static_cast<std::uint32_t>(to.vertices.size());
     for (const Vertex& v : from.vertices) {
         glm::vec3 n = normalMat * v.normal;
         if (glm::dot(n, n) > 0.0f) n = glm::normalize(n);
-        mesh_->vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), n, v.uv});
+        to.vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), n, v.uv});
     }
     for (std::uint32_t i : from.indices)
-        mesh_->indices.push_back(base + i);
-    mesh_->changed();
+        to.indices.push_back(base + i);
+    to.changed();
+}
+
+void MeshKit::add(PrimitiveType type, const glm::mat4& m) {
+    addCopy(*mesh_, coarse_ ? coarsePrimitive(type) : *Mesh::primitive(type), m);
+    if (shadow_) addCopy(*shadow_, *Mesh::shadowPrimitive(type), m);
 }
 
 void MeshKit::add(PrimitiveType type, glm::vec3 at, glm::vec3 scale, glm::vec3 eulerDeg) {
@@ -51,17 +56,28 @@ void MeshKit::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
 
 void MeshKit::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 na, glm::vec3 nb,
                    glm::vec3 nc, glm::vec3 nd) {
-    const auto base = static_cast<std::uint32_t>(mesh_->vertices.size());
-    mesh_->vertices.push_back({a, na, {0, 0}});
-    mesh_->vertices.push_back({b, nb, {1, 0}});
-    mesh_->vertices.push_back({c, nc, {1, 1}});
-    mesh_->vertices.push_back({d, nd, {0, 1}});
+    const glm::vec3 p[4]{a, b, c, d}, n[4]{na, nb, nc, nd};
+    addQuad(*mesh_, p, n);
+    if (shadow_) addQuad(*shadow_, p, n);
+}
+
+void MeshKit::addQuad(Mesh& to, const glm::vec3 (&p)[4], const glm::vec3 (&n)[4]) {
+    const auto base = static_cast<std::uint32_t>(to.vertices.size());
+    to.vertices.push_back({p[0], n[0], {0, 0}});
+    to.vertices.push_back({p[1], n[1], {1, 0}});
+    to.vertices.push_back({p[2], n[2], {1, 1}});
+    to.vertices.push_back({p[3], n[3], {0, 1}});
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-        mesh_->indices.push_back(base + i);
-    mesh_->changed();
+        to.indices.push_back(base + i);
+    to.changed();
 }
 
 void MeshKit::limb(glm::vec3 a, glm::vec3 b, float ra, float rb, int segments) {
+    addLimb(*mesh_, a, b, ra, rb, segments, 4);
+    if (shadow_) addLimb(*shadow_, a, b, ra, rb, std::max(4, segments / 2), 2);
+}
+
+void MeshKit::addLimb(Mesh& to, glm::vec3 a, glm::vec3 b, float ra, float rb, int segments, int caps) {
     // A surface of revolution about the bone: a half sphere at each end joined by a cone.
     const glm::vec3 axis = b - a;
     const float len = glm::length(axis);
@@ -75,7 +91,6 @@ void MeshKit::limb(glm::vec3 a, glm::vec3 b, float ra, float rb, int segments) {
         glm::vec2 normal; // (outward, along)
     };
     std::vector<Ring> rings;
-    const int caps = 4;
     for (int i = 0; i <= caps; ++i) {
         const float phi = glm::half_pi<float>() * (float(i) / float(caps) - 1.0f);
         rings.push_back({ra * std::cos(phi), ra * std::sin(phi), {std::cos(phi), std::sin(phi)}});
@@ -84,22 +99,22 @@ void MeshKit::limb(glm::vec3 a, glm::vec3 b, float ra, float rb, int segments) {
         const float phi = glm::half_pi<float>() * float(i) / float(caps);
         rings.push_back({rb * std::cos(phi), len + rb * std::sin(phi), {std::cos(phi), std::sin(phi)}});
     }
-    const auto base = static_cast<std::uint32_t>(mesh_->vertices.size());
+    const auto base = static_cast<std::uint32_t>(to.vertices.size());
     for (const Ring& ring : rings)
         for (int s = 0; s <= segments; ++s) {
             const float t = glm::two_pi<float>() * float(s) / float(segments);
             const glm::vec3 out = x * std::cos(t) + z * std::sin(t);
             const glm::vec3 n = glm::normalize(out * ring.normal.x + y * ring.normal.y);
-            mesh_->vertices.push_back(
+            to.vertices.push_back(
                 {a + out * ring.radius + y * ring.along, n, {float(s) / float(segments), 0}});
         }
     const auto stride = static_cast<std::uint32_t>(segments + 1);
     for (std::uint32_t r = 0; r + 1 < rings.size(); ++r)
         for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             const std::uint32_t i = base + r * stride + s, j = i + 1, k = i + stride, l = k + 1;
-            mesh_->indices.insert(mesh_->indices.end(), {i, k, j, j, k, l});
+            to.indices.insert(to.indices.end(), {i, k, j, j, k, l});
         }
-    mesh_->changed();
+    to.changed();
 }
 
 GameObject* MeshKit::place(Transform& parent, const std::string& name, const Material& material,
@@ -112,6 +127,13 @@ GameObject* MeshKit::place(Transform& parent, const std::string& name, const Mat
     go.layer = parent.gameObject().layer;
     auto& r = go.addComponent<MeshRenderer>(mesh_, material);
     r.castShadows = castShadows;
+    // The twin only where it saves something (a kit of boxes and quads is its own twin).
+    if (castShadows && shadow_ && shadow_->indices.size() < mesh_->indices.size()) {
+        shadow_->vertices.shrink_to_fit();
+        shadow_->indices.shrink_to_fit();
+        shadow_->releaseAfterUpload = true;
+        r.shadowMesh = shadow_;
+    }
     return &go;
 }
 

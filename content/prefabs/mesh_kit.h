@@ -16,8 +16,12 @@ namespace kit {
 class MeshKit {
 public:
     // A coarse kit copies spheres and cylinders with fewer segments: scenery seen from afar
-    // does not need the close-up detail, and every copied vertex costs memory.
-    explicit MeshKit(bool coarse = false) : mesh_(std::make_shared<engine::Mesh>()), coarse_(coarse) {}
+    // does not need the close-up detail, and every copied vertex costs memory. A fine kit
+    // builds a coarse twin beside its mesh for the shadow map, whose texels are centimetres
+    // wide: the same outline for a third of the triangles.
+    explicit MeshKit(bool coarse = false)
+        : mesh_(std::make_shared<engine::Mesh>()),
+          shadow_(coarse ? nullptr : std::make_shared<engine::Mesh>()), coarse_(coarse) {}
 
     // A copy of a unit primitive placed by `m` (translate * rotate * scale).
     void add(engine::PrimitiveType type, const glm::mat4& m);
@@ -33,12 +37,20 @@ public:
 
     bool empty() const { return mesh_->indices.empty(); }
     std::shared_ptr<const engine::Mesh> mesh() const { return mesh_; }
+    // The coarse twin the shadow map draws (null for a coarse kit, which is its own).
+    std::shared_ptr<const engine::Mesh> shadowMesh() const { return shadow_; }
     // An object under `parent` drawing the kit with `material`; null when the kit is empty.
     engine::GameObject* place(engine::Transform& parent, const std::string& name,
                               const engine::Material& material, bool castShadows = true);
 
 private:
+    static void addCopy(engine::Mesh& to, const engine::Mesh& from, const glm::mat4& m);
+    static void addQuad(engine::Mesh& to, const glm::vec3 (&p)[4], const glm::vec3 (&n)[4]);
+    static void addLimb(engine::Mesh& to, glm::vec3 a, glm::vec3 b, float ra, float rb, int segments,
+                        int caps);
+
     std::shared_ptr<engine::Mesh> mesh_;
+    std::shared_ptr<engine::Mesh> shadow_;
     bool coarse_ = false;
 };
 

@@ -11,7 +11,8 @@ glm::vec3 Light::direction() const {
 GameObject& createPrimitive(PrimitiveType type, const std::string& name, glm::vec4 colour,
                             Transform* parent) {
     GameObject& go = createObject(name, parent);
-    go.addComponent<MeshRenderer>(Mesh::primitive(type), Material::lit(colour));
+    auto& r = go.addComponent<MeshRenderer>(Mesh::primitive(type), Material::lit(colour));
+    if (auto twin = Mesh::shadowPrimitive(type); twin != r.mesh) r.shadowMesh = std::move(twin);
     return go;
 }
 

@@ -105,6 +105,20 @@ std::shared_ptr<const Mesh> Mesh::primitive(PrimitiveType type) {
     return cache[static_cast<std::size_t>(type)];
 }
 
+std::shared_ptr<const Mesh> Mesh::shadowPrimitive(PrimitiveType type) {
+    static const std::shared_ptr<const Mesh> cyl = cylinder(12), sph = sphere(12, 8), cap = capsule(12, 4);
+    switch (type) {
+    case PrimitiveType::Cylinder:
+        return cyl;
+    case PrimitiveType::Sphere:
+        return sph;
+    case PrimitiveType::Capsule:
+        return cap;
+    default:
+        return primitive(type);
+    }
+}
+
 std::shared_ptr<Mesh> Mesh::box() {
     auto m = std::make_shared<Mesh>();
     const float h = 0.5f;

@@ -34,6 +34,10 @@ public:
 
     // Shared read-only primitives (built once).
     static std::shared_ptr<const Mesh> primitive(PrimitiveType type);
+    // A coarser copy of a round primitive (a sphere, cylinder or capsule with half the
+    // segments) for drawing into the shadow map, whose texels are centimetres wide; the
+    // primitive itself for the flat ones.
+    static std::shared_ptr<const Mesh> shadowPrimitive(PrimitiveType type);
     static std::shared_ptr<Mesh> box();
     // A wedge rising along +z: floor 1×1, height 1 at z = +0.5, 0 at z = -0.5.
     static std::shared_ptr<Mesh> ramp();

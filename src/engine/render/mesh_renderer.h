@@ -16,6 +16,8 @@ public:
         : mesh(std::move(m)), material(std::move(mat)) {}
 
     std::shared_ptr<const Mesh> mesh;
+    // Drawn instead of `mesh` into the shadow map when set: a coarser twin of the same shape.
+    std::shared_ptr<const Mesh> shadowMesh;
     Material material;
     bool castShadows = true;
     bool receiveShadows = true;

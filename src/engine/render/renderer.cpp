@@ -573,7 +573,7 @@ bool Renderer::shadowPass(Camera& cam, const Light& light) {
     for (MeshRenderer* mr : renderers_) {
         if (!mr->castShadows || mr->material.isTransparent() || mr->material.shader == ShaderKind::Sky)
             continue;
-        GpuMesh* g = gpuMesh(mr->mesh);
+        GpuMesh* g = gpuMesh(mr->shadowMesh ? mr->shadowMesh : mr->mesh);
         const glm::mat4 model = drawMatrix(mr->transform());
         if (!lightView.sees(model, g->lo, g->hi)) continue;
         casters.emplace_back(g, model);

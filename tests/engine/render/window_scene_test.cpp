@@ -359,6 +359,32 @@ TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
     EXPECT_LT(shaded * 2, open) << shaded << " vs " << open;
 }
 
+// The shadow map draws a caster's twin when it has one, the cameras its mesh: a twin moved
+// 2.5 m to the side puts the shadow there while the box still shows where it is.
+TEST_P(WindowScene, TheShadowMapDrawsACastersTwin) {
+    buildShadowScene({0, 2.5f, 8});
+    GameObject* box = nullptr;
+    for (GameObject* go : engine->activeScene().roots())
+        if (go->name == "Floating") box = go;
+    ASSERT_NE(box, nullptr);
+    auto twin = Mesh::box();
+    for (Vertex& v : twin->vertices)
+        v.position.x += 2.5f;
+    box->getComponent<MeshRenderer>()->shadowMesh = twin;
+    engine->run(2);
+    glm::ivec2 size;
+    const auto px = renderer->readPixels(size);
+    const float shift = 2.5f / std::tan(glm::radians(80.0f));
+    const auto ground = [&](float x) {
+        const Rgb c = shown(px, {x, 0, 8 + shift});
+        return c.r + c.g + c.b;
+    };
+    const int under = ground(0.0f), underTwin = ground(2.5f);
+    EXPECT_LT(underTwin * 2, under) << "under the twin " << underTwin << ", under the box " << under;
+    const Rgb shownBox = shown(px, {0, 2.5f, 8});
+    EXPECT_GT(shownBox.b, shownBox.r + 60) << "the box itself is drawn where it is";
+}
+
 // A still scene keeps the shadow map it drew; it must be drawn again as soon as a caster
 // moves, and when a caster comes or goes, or the map would show where things were.
 TEST_P(WindowScene, ShadowFollowsACasterThatMovesAfterStillFrames) {
