@@ -39,7 +39,12 @@ void MeshKit::addCopy(Mesh& to, const Mesh& from, const glm::mat4& m) {
 
 void MeshKit::add(PrimitiveType type, const glm::mat4& m) {
     addCopy(*mesh_, coarse_ ? coarsePrimitive(type) : *Mesh::primitive(type), m);
-    if (shadow_) addCopy(*shadow_, *Mesh::shadowPrimitive(type), m);
+    if (!twin_) return;
+    const Mesh::Coarse& coarse = Mesh::coarsePrimitive(type);
+    addCopy(*twin_, coarse.mesh ? *coarse.mesh : *Mesh::primitive(type), m);
+    const float scale =
+        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    twinError_ = std::max(twinError_, coarse.error * scale);
 }
 
 void MeshKit::add(PrimitiveType type, glm::vec3 at, glm::vec3 scale, glm::vec3 eulerDeg) {
@@ -58,7 +63,7 @@ void MeshKit::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3
                    glm::vec3 nc, glm::vec3 nd) {
     const glm::vec3 p[4]{a, b, c, d}, n[4]{na, nb, nc, nd};
     addQuad(*mesh_, p, n);
-    if (shadow_) addQuad(*shadow_, p, n);
+    if (twin_) addQuad(*twin_, p, n);
 }
 
 void MeshKit::addQuad(Mesh& to, const glm::vec3 (&p)[4], const glm::vec3 (&n)[4]) {
@@ -74,7 +79,10 @@ void MeshKit::addQuad(Mesh& to, const glm::vec3 (&p)[4], const glm::vec3 (&n)[4]
 
 void MeshKit::limb(glm::vec3 a, glm::vec3 b, float ra, float rb, int segments) {
     addLimb(*mesh_, a, b, ra, rb, segments, 4);
-    if (shadow_) addLimb(*shadow_, a, b, ra, rb, std::max(4, segments / 2), 2);
+    if (!twin_) return;
+    const int twinSegments = std::max(4, segments / 2), twinCaps = 2;
+    addLimb(*twin_, a, b, ra, rb, twinSegments, twinCaps);
+    twinError_ = std::max(twinError_, Mesh::facetError(std::max(ra, rb), twinSegments, 90.0f / twinCaps));
 }
 
 void MeshKit::addLimb(Mesh& to, glm::vec3 a, glm::vec3 b, float ra, float rb, int segments, int caps) {
@@ -128,11 +136,12 @@ GameObject* MeshKit::place(Transform& parent, const std::string& name, const Mat
     auto& r = go.addComponent<MeshRenderer>(mesh_, material);
     r.castShadows = castShadows;
     // The twin only where it saves something (a kit of boxes and quads is its own twin).
-    if (castShadows && shadow_ && shadow_->indices.size() < mesh_->indices.size()) {
-        shadow_->vertices.shrink_to_fit();
-        shadow_->indices.shrink_to_fit();
-        shadow_->releaseAfterUpload = true;
-        r.shadowMesh = shadow_;
+    if (twin_ && twin_->indices.size() < mesh_->indices.size()) {
+        twin_->vertices.shrink_to_fit();
+        twin_->indices.shrink_to_fit();
+        twin_->releaseAfterUpload = true;
+        r.coarseMesh = twin_;
+        r.coarseError = twinError_;
     }
     return &go;
 }

@@ -17,11 +17,11 @@ class MeshKit {
 public:
     // A coarse kit copies spheres and cylinders with fewer segments: scenery seen from afar
     // does not need the close-up detail, and every copied vertex costs memory. A fine kit
-    // builds a coarse twin beside its mesh for the shadow map, whose texels are centimetres
-    // wide: the same outline for a third of the triangles.
+    // builds a coarse twin beside its mesh, a third of the triangles for the same outline: the
+    // shadow map draws it, and so does a camera too far away to tell the two apart.
     explicit MeshKit(bool coarse = false)
-        : mesh_(std::make_shared<engine::Mesh>()),
-          shadow_(coarse ? nullptr : std::make_shared<engine::Mesh>()), coarse_(coarse) {}
+        : mesh_(std::make_shared<engine::Mesh>()), twin_(coarse ? nullptr : std::make_shared<engine::Mesh>()),
+          coarse_(coarse) {}
 
     // A copy of a unit primitive placed by `m` (translate * rotate * scale).
     void add(engine::PrimitiveType type, const glm::mat4& m);
@@ -37,8 +37,8 @@ public:
 
     bool empty() const { return mesh_->indices.empty(); }
     std::shared_ptr<const engine::Mesh> mesh() const { return mesh_; }
-    // The coarse twin the shadow map draws (null for a coarse kit, which is its own).
-    std::shared_ptr<const engine::Mesh> shadowMesh() const { return shadow_; }
+    // The coarse twin (null for a coarse kit, which is its own).
+    std::shared_ptr<const engine::Mesh> twin() const { return twin_; }
     // An object under `parent` drawing the kit with `material`; null when the kit is empty.
     engine::GameObject* place(engine::Transform& parent, const std::string& name,
                               const engine::Material& material, bool castShadows = true);
@@ -50,7 +50,8 @@ private:
                         int caps);
 
     std::shared_ptr<engine::Mesh> mesh_;
-    std::shared_ptr<engine::Mesh> shadow_;
+    std::shared_ptr<engine::Mesh> twin_;
+    float twinError_ = 0.0f; // the farthest the twin's surface lies inside the mesh's
     bool coarse_ = false;
 };
 

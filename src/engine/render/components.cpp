@@ -12,7 +12,9 @@ GameObject& createPrimitive(PrimitiveType type, const std::string& name, glm::ve
                             Transform* parent) {
     GameObject& go = createObject(name, parent);
     auto& r = go.addComponent<MeshRenderer>(Mesh::primitive(type), Material::lit(colour));
-    if (auto twin = Mesh::shadowPrimitive(type); twin != r.mesh) r.shadowMesh = std::move(twin);
+    const Mesh::Coarse& coarse = Mesh::coarsePrimitive(type);
+    r.coarseMesh = coarse.mesh;
+    r.coarseError = coarse.error;
     return go;
 }
 

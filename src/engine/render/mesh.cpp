@@ -105,8 +105,15 @@ std::shared_ptr<const Mesh> Mesh::primitive(PrimitiveType type) {
     return cache[static_cast<std::size_t>(type)];
 }
 
-std::shared_ptr<const Mesh> Mesh::shadowPrimitive(PrimitiveType type) {
-    static const std::shared_ptr<const Mesh> cyl = cylinder(12), sph = sphere(12, 8), cap = capsule(12, 4);
+float Mesh::facetError(float radius, int segments, float ringDegrees) {
+    const float half = glm::pi<float>() / static_cast<float>(std::max(segments, 3));
+    return radius * (1.0f - std::cos(half) * std::cos(glm::radians(ringDegrees) * 0.5f));
+}
+
+const Mesh::Coarse& Mesh::coarsePrimitive(PrimitiveType type) {
+    static const Coarse none{}, cyl{cylinder(12), facetError(0.5f, 12)},
+        sph{sphere(12, 8), facetError(0.5f, 12, 180.0f / 8.0f)},
+        cap{capsule(12, 4), facetError(0.5f, 12, 90.0f / 4.0f)};
     switch (type) {
     case PrimitiveType::Cylinder:
         return cyl;
@@ -115,7 +122,7 @@ std::shared_ptr<const Mesh> Mesh::shadowPrimitive(PrimitiveType type) {
     case PrimitiveType::Capsule:
         return cap;
     default:
-        return primitive(type);
+        return none;
     }
 }
 

@@ -35,9 +35,16 @@ public:
     // Shared read-only primitives (built once).
     static std::shared_ptr<const Mesh> primitive(PrimitiveType type);
     // A coarser copy of a round primitive (a sphere, cylinder or capsule with half the
-    // segments) for drawing into the shadow map, whose texels are centimetres wide; the
-    // primitive itself for the flat ones.
-    static std::shared_ptr<const Mesh> shadowPrimitive(PrimitiveType type);
+    // segments), for the shadow map and for a camera that sees the difference under half a
+    // pixel; null for the flat ones, which have nothing to leave out.
+    struct Coarse {
+        std::shared_ptr<const Mesh> mesh;
+        float error = 0.0f; // the farthest its surface lies inside the round shape
+    };
+    static const Coarse& coarsePrimitive(PrimitiveType type);
+    // How far a polygon of `segments` sides, with rings `ringDegrees` apart along a curved
+    // profile (0: straight sides), lies inside a round surface of `radius` at most.
+    static float facetError(float radius, int segments, float ringDegrees = 0.0f);
     static std::shared_ptr<Mesh> box();
     // A wedge rising along +z: floor 1×1, height 1 at z = +0.5, 0 at z = -0.5.
     static std::shared_ptr<Mesh> ramp();

@@ -16,8 +16,10 @@ public:
         : mesh(std::move(m)), material(std::move(mat)) {}
 
     std::shared_ptr<const Mesh> mesh;
-    // Drawn instead of `mesh` into the shadow map when set: a coarser twin of the same shape.
-    std::shared_ptr<const Mesh> shadowMesh;
+    // A coarser twin of the same shape, when set: the shadow map draws it (its texels are
+    // centimetres wide), and so does a camera that sees the two differ by under half a pixel.
+    std::shared_ptr<const Mesh> coarseMesh;
+    float coarseError = 0.0f; // the farthest the twin's surface lies from the mesh's, in its units
     Material material;
     bool castShadows = true;
     bool receiveShadows = true;

@@ -573,7 +573,7 @@ bool Renderer::shadowPass(Camera& cam, const Light& light) {
     for (MeshRenderer* mr : renderers_) {
         if (!mr->castShadows || mr->material.isTransparent() || mr->material.shader == ShaderKind::Sky)
             continue;
-        GpuMesh* g = gpuMesh(mr->shadowMesh ? mr->shadowMesh : mr->mesh);
+        GpuMesh* g = gpuMesh(mr->coarseMesh ? mr->coarseMesh : mr->mesh);
         const glm::mat4 model = drawMatrix(mr->transform());
         if (!lightView.sees(model, g->lo, g->hi)) continue;
         casters.emplace_back(g, model);
@@ -650,6 +650,9 @@ void Renderer::drawCamera(Camera& cam) {
     const glm::mat4 proj = cam.projectionMatrix(aspect);
     const glm::mat4 viewProj = proj * view;
     const glm::vec3 camPos = cam.transform().position();
+    // Pixels a unit spans one unit ahead of the camera.
+    const float pixelsPerUnitAt1 =
+        static_cast<float>(vp.w) / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
 
     std::vector<DrawItem> opaque, transparent;
     const Frustum visible(viewProj), shadowBox(lightViewProj_);
@@ -657,16 +660,29 @@ void Renderer::drawCamera(Camera& cam) {
         if (!inMask(cam.cullingMask, mr->gameObject().layer) || mr->material.shader == ShaderKind::Sky)
             continue;
         const glm::mat4 model = drawMatrix(mr->transform());
-        const GpuMesh* g = gpuMesh(mr->mesh);
+        GpuMesh* g = gpuMesh(mr->mesh);
         const WorldBox box(model, g->lo, g->hi);
         if (!visible.sees(box)) continue;
+        // The coarse twin where it differs from the mesh by under half a pixel at the box's
+        // nearest point: a bike seen from the ride's camera, not the one in the garage.
+        GpuMesh* drawn = g;
+        if (mr->coarseMesh && mr->coarseError > 0.0f) {
+            const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                          glm::length(glm::vec3(model[2]))});
+            const float away = std::max(box.distanceTo(camPos), 1e-3f);
+            if (mr->coarseError * scale * pixelsPerUnitAt1 < 0.5f * away) drawn = gpuMesh(mr->coarseMesh);
+        }
         // What lies wholly outside the shadow map needs no shadow lookups at all.
         const bool inShadowMap = shadowTaps_ > 0 && mr->receiveShadows && shadowBox.sees(box);
         const bool see = mr->material.isTransparent();
         // Opaque draws go nearest box first, so a merged layer far behind (whose origin may sit
         // anywhere) is drawn after what hides it and the depth test skips its hidden pixels.
-        DrawItem item{mr, model, mr->material.effectiveQueue(),
-                      see ? glm::length(camPos - glm::vec3(model[3])) : box.distanceTo(camPos), inShadowMap};
+        DrawItem item{mr,
+                      drawn,
+                      model,
+                      mr->material.effectiveQueue(),
+                      see ? glm::length(camPos - glm::vec3(model[3])) : box.distanceTo(camPos),
+                      inShadowMap};
         (see ? transparent : opaque).push_back(item);
     }
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -689,7 +705,7 @@ void Renderer::drawCamera(Camera& cam) {
     std::size_t handOver = 0;
     if (softwareRasteriser_) {
         for (const DrawItem& it : opaque)
-            handOver += static_cast<std::size_t>(gpuMesh(it.renderer->mesh)->count);
+            handOver += static_cast<std::size_t>(it.mesh->count);
         handOver = handOver * 3 / 10;
     }
     drawItems(opaque, cam, viewProj, handOver);
@@ -770,7 +786,7 @@ void Renderer::drawItems(const std::vector<DrawItem>& items, Camera& cam, const 
         if (!current) continue;
         const LitProgram& p = *current;
         applyBlend(m);
-        GpuMesh* g = gpuMesh(it.renderer->mesh);
+        const GpuMesh* g = it.mesh;
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
         glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
         glUniformMatrix3fv(p.normal, 1, GL_FALSE, glm::value_ptr(normal));

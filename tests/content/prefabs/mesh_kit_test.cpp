@@ -1,5 +1,6 @@
-// A fine kit carries a coarse twin for the shadow map: fewer triangles, never outside the
-// shape it stands for (or the shape would shade itself), and only where it saves something.
+// A fine kit carries a coarse twin for the shadow map and for distant cameras: fewer
+// triangles, never outside the shape it stands for (or the shape would shade itself), and
+// only where it saves something.
 #include "content/prefabs/mesh_kit.h"
 #include "engine/render/mesh_renderer.h"
 #include "support/engine_fixture.h"
@@ -61,25 +62,21 @@ TEST_F(MeshKitTwin, RoundPiecesGetACoarserTwinAndFlatOnesNone) {
         GameObject* go = k.place(createObject("Parent").transform(), "Part", Material::lit({1, 1, 1, 1}));
         ASSERT_NE(go, nullptr) << c.what;
         const auto& r = *go->getComponent<MeshRenderer>();
-        ASSERT_EQ(r.shadowMesh != nullptr, c.twin) << c.what;
+        ASSERT_EQ(r.coarseMesh != nullptr, c.twin) << c.what;
         if (!c.twin) continue;
-        EXPECT_LT(r.shadowMesh->indices.size() * 2, r.mesh->indices.size()) << c.what;
-        EXPECT_LT(farthestOutside(*r.shadowMesh, *r.mesh), 1e-5f) << c.what;
+        EXPECT_LT(r.coarseMesh->indices.size() * 2, r.mesh->indices.size()) << c.what;
+        EXPECT_LT(farthestOutside(*r.coarseMesh, *r.mesh), 1e-5f) << c.what;
+        // The error a camera judges the twin by: more than nothing, less than the shape.
+        EXPECT_GT(r.coarseError, 0.0f) << c.what;
+        EXPECT_LT(r.coarseError, 0.1f * glm::length(r.mesh->boundsMax() - r.mesh->boundsMin())) << c.what;
     }
 }
 
-TEST_F(MeshKitTwin, NoTwinForWhatCastsNoShadowOrForACoarseKit) {
-    kit::MeshKit fineNoShadow, coarse{true};
-    for (kit::MeshKit* k : {&fineNoShadow, &coarse})
-        k->add(PrimitiveType::Sphere, {0, 0, 0}, {1, 1, 1});
-    Transform& parent = createObject("Parent").transform();
-    EXPECT_EQ(fineNoShadow.place(parent, "Glass", Material::lit({1, 1, 1, 1}), false)
-                  ->getComponent<MeshRenderer>()
-                  ->shadowMesh,
-              nullptr);
-    EXPECT_EQ(
-        coarse.place(parent, "Far", Material::lit({1, 1, 1, 1}))->getComponent<MeshRenderer>()->shadowMesh,
-        nullptr);
+TEST_F(MeshKitTwin, ACoarseKitIsItsOwnTwin) {
+    kit::MeshKit coarse{true};
+    coarse.add(PrimitiveType::Sphere, {0, 0, 0}, {1, 1, 1});
+    GameObject* go = coarse.place(createObject("Parent").transform(), "Far", Material::lit({1, 1, 1, 1}));
+    EXPECT_EQ(go->getComponent<MeshRenderer>()->coarseMesh, nullptr);
 }
 
 } // namespace

@@ -370,7 +370,7 @@ TEST_P(WindowScene, TheShadowMapDrawsACastersTwin) {
     auto twin = Mesh::box();
     for (Vertex& v : twin->vertices)
         v.position.x += 2.5f;
-    box->getComponent<MeshRenderer>()->shadowMesh = twin;
+    box->getComponent<MeshRenderer>()->coarseMesh = twin;
     engine->run(2);
     glm::ivec2 size;
     const auto px = renderer->readPixels(size);
@@ -383,6 +383,38 @@ TEST_P(WindowScene, TheShadowMapDrawsACastersTwin) {
     EXPECT_LT(underTwin * 2, under) << "under the twin " << underTwin << ", under the box " << under;
     const Rgb shownBox = shown(px, {0, 2.5f, 8});
     EXPECT_GT(shownBox.b, shownBox.r + 60) << "the box itself is drawn where it is";
+}
+
+// A camera draws the coarse twin once it differs from the mesh by under half a pixel: an
+// error of 1 cm is 2 px at 1 m on this 240-row view, half a pixel from about 4 m away.
+TEST_P(WindowScene, ACameraDrawsTheTwinOnlyWhereItLooksTheSame) {
+    buildShadowScene({0, 1, 3}).shadows = LightShadows::None;
+    GameObject* box = nullptr;
+    for (GameObject* go : engine->activeScene().roots())
+        if (go->name == "Floating") box = go;
+    ASSERT_NE(box, nullptr);
+    auto twin = Mesh::box();
+    for (Vertex& v : twin->vertices)
+        v.position.x += 1.5f;
+    auto& r = *box->getComponent<MeshRenderer>();
+    r.coarseMesh = twin;
+    r.coarseError = 0.01f;
+    struct Case {
+        float z;
+        bool twinShown;
+    };
+    for (const Case c : {Case{3.0f, false}, Case{12.0f, true}}) {
+        box->transform().setPosition({0, 1, c.z});
+        engine->run(2);
+        glm::ivec2 size;
+        const auto px = renderer->readPixels(size);
+        const auto blue = [&](float x) {
+            const Rgb p = shown(px, {x, 1, c.z});
+            return p.b > 90 && p.r < 60; // the box's shaded face, not the pale sky behind
+        };
+        EXPECT_EQ(blue(0.0f), !c.twinShown) << "at z " << c.z;
+        EXPECT_EQ(blue(1.5f), c.twinShown) << "at z " << c.z;
+    }
 }
 
 // A still scene keeps the shadow map it drew; it must be drawn again as soon as a caster

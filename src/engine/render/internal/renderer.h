@@ -90,6 +90,7 @@ private:
     };
     struct DrawItem {
         MeshRenderer* renderer;
+        const GpuMesh* mesh; // the renderer's mesh, or its coarse twin where that looks the same
         glm::mat4 model;
         int queue;
         float distance;
