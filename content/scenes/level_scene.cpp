@@ -141,8 +141,9 @@ void build(Scene&, const ScenePrepared& data) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "%sLevel%02zu", prefixes[m], i + 1);
-            // A file that failed its check keeps its number but has no root: only it cannot start.
-            if (list[i].error.empty())
+            // Only the chosen level is built; every other number keeps its place with no root
+            // (as does a file that failed its check, which alone then cannot start).
+            if (&list[i] == chosen)
                 arrays[m]->emplace_back(&levels::buildLevel(list[i], name));
             else
                 arrays[m]->emplace_back();

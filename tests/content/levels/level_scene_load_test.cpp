@@ -43,13 +43,16 @@ TEST(LevelSceneLoad, ABackgroundLoadPreparesTheLevelsAndBuildsEveryModesRoots) {
         EXPECT_EQ(gm.Bikes.size(), 3u);
         ASSERT_TRUE(gm.activeBike);
         EXPECT_EQ(gm.activeBike->name, "Moto3(Clone)");
+        // Only the chosen level is built: every other number keeps its place, with no root.
+        ASSERT_TRUE(gm.sky_Levels[0]);
         EXPECT_TRUE(gm.sky_Levels[0]->activeSelf());
-        EXPECT_FALSE(gm.default_Levels[0]->activeSelf());
+        EXPECT_TRUE(gm.sky_Levels[0]->transform().find("BikePOs"));
+        EXPECT_TRUE(gm.sky_Levels[0]->transform().find("Finish"));
+        int built = 0;
         for (auto* list : {&gm.default_Levels, &gm.sky_Levels, &gm.city_Levels})
-            for (auto& root : *list) {
-                EXPECT_TRUE(root->transform().find("BikePOs"));
-                EXPECT_TRUE(root->transform().find("Finish"));
-            }
+            for (auto& root : *list)
+                built += root ? 1 : 0;
+        EXPECT_EQ(built, 1);
         EXPECT_EQ(Log::errorCount(), 0u);
     }
     platform::Analytics::close();
