@@ -143,6 +143,12 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
+    // A picture file of this context's own: CTest runs the GL and the ES cases at the same
+    // time, so one file for both lets one case read or remove what the other is writing.
+    std::string outFile(const std::string& stem) const {
+        return std::string(FLIP_TEST_BIN_DIR) + "/" + stem + (GetParam() ? "_es" : "_gl") + ".png";
+    }
+
     std::unique_ptr<Engine> engine;
     Renderer* renderer = nullptr;
     Camera* camera = nullptr;
@@ -151,8 +157,7 @@ protected:
 TEST_P(WindowScene, FixtureScenePixelsShowEachPart) {
     buildScene();
     engine->run(5);
-    const std::string file =
-        std::string(FLIP_TEST_BIN_DIR) + "/render_fixture_" + (GetParam() ? "es" : "gl") + ".png";
+    const std::string file = outFile("render_fixture");
     std::string why;
     ASSERT_TRUE(renderer->screenshot(file, why)) << why;
     int w = 0, h = 0, n = 0;
@@ -215,7 +220,7 @@ TEST_P(WindowScene, SkyBakedOnceIsReadBackFromTheDiskCache) {
     auto frame = [this] {
         buildScene();
         engine->run(1);
-        const std::string file = std::string(FLIP_TEST_BIN_DIR) + "/render_sky_cache.png";
+        const std::string file = outFile("render_sky_cache");
         std::string why;
         EXPECT_TRUE(renderer->screenshot(file, why)) << why;
         int w = 0, h = 0, n = 0;
@@ -290,7 +295,7 @@ TEST_P(WindowScene, OverlayPassesRunInOrderAndScenarioScreenshotsWrite) {
     const std::vector<std::pair<int, glm::ivec2>> expected{{-5, {320, 240}}, {950, {320, 240}}};
     EXPECT_EQ(seen, expected);
 
-    const std::string file = std::string(FLIP_TEST_BIN_DIR) + "/render_scenario_shot.png";
+    const std::string file = outFile("render_scenario_shot");
     std::filesystem::remove(file);
     std::string why;
     ScenarioScreenshots* shots = engine->subsystem<ScenarioScreenshots>();
@@ -347,7 +352,7 @@ TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
     buildShadowScene({0, 2.5f, 8});
     engine->run(2);
     std::string why;
-    renderer->screenshot(std::string(FLIP_TEST_BIN_DIR) + "/render_shadow.png", why);
+    renderer->screenshot(outFile("render_shadow"), why);
     glm::ivec2 size;
     auto px = renderer->readPixels(size);
     auto ground = [&](glm::vec3 world) {
