@@ -16,10 +16,8 @@ namespace kit {
 namespace {
 
 const Mesh& coarsePrimitive(PrimitiveType type) {
-    static const std::shared_ptr<const Mesh> sphere = Mesh::sphere(12, 8), cylinder = Mesh::cylinder(12);
-    if (type == PrimitiveType::Sphere) return *sphere;
-    if (type == PrimitiveType::Cylinder) return *cylinder;
-    return *Mesh::primitive(type);
+    const Mesh::Coarse& coarse = Mesh::coarsePrimitive(type);
+    return coarse.mesh ? *coarse.mesh : *Mesh::primitive(type);
 }
 
 } // namespace
@@ -41,7 +39,7 @@ void MeshKit::add(PrimitiveType type, const glm::mat4& m) {
     addCopy(*mesh_, coarse_ ? coarsePrimitive(type) : *Mesh::primitive(type), m);
     if (!twin_) return;
     const Mesh::Coarse& coarse = Mesh::coarsePrimitive(type);
-    addCopy(*twin_, coarse.mesh ? *coarse.mesh : *Mesh::primitive(type), m);
+    addCopy(*twin_, coarsePrimitive(type), m);
     const float scale =
         std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     twinError_ = std::max(twinError_, coarse.error * scale);

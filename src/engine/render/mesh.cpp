@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
 
 namespace engine {
 
@@ -112,7 +114,7 @@ float Mesh::facetError(float radius, int segments, float ringDegrees) {
 
 const Mesh::Coarse& Mesh::coarsePrimitive(PrimitiveType type) {
     static const Coarse none{}, cyl{cylinder(12), facetError(0.5f, 12)},
-        sph{sphere(12, 8), facetError(0.5f, 12, 180.0f / 8.0f)},
+        sph{icosphere(1), insetFrom(*icosphere(1), 0.5f)},
         cap{capsule(12, 4), facetError(0.5f, 12, 90.0f / 4.0f)};
     switch (type) {
     case PrimitiveType::Cylinder:
@@ -166,6 +168,57 @@ std::shared_ptr<Mesh> Mesh::sphere(int segments, int rings) {
     }
     revolve(*m, profile, segments);
     return m;
+}
+
+std::shared_ptr<Mesh> Mesh::icosphere(int subdivisions) {
+    const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
+    std::vector<glm::vec3> p{{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                             {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    for (glm::vec3& v : p)
+        v = glm::normalize(v);
+    std::vector<glm::uvec3> faces{{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                  {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                  {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                  {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    for (int level = 0; level < subdivisions; ++level) {
+        std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> middle;
+        const auto mid = [&](std::uint32_t a, std::uint32_t b) {
+            const auto key = std::minmax(a, b);
+            const auto [it, added] = middle.try_emplace(key, static_cast<std::uint32_t>(p.size()));
+            if (added) p.push_back(glm::normalize(p[a] + p[b]));
+            return it->second;
+        };
+        std::vector<glm::uvec3> split;
+        for (const glm::uvec3& f : faces) {
+            const std::uint32_t ab = mid(f.x, f.y), bc = mid(f.y, f.z), ca = mid(f.z, f.x);
+            split.insert(split.end(), {{f.x, ab, ca}, {f.y, bc, ab}, {f.z, ca, bc}, {ab, bc, ca}});
+        }
+        faces = std::move(split);
+    }
+    auto m = std::make_shared<Mesh>();
+    for (const glm::vec3& n : p)
+        m->vertices.push_back(
+            {n * 0.5f, n, {std::atan2(n.z, n.x) / glm::two_pi<float>() + 0.5f, n.y * 0.5f + 0.5f}});
+    for (const glm::uvec3& f : faces) {
+        // Wound like the other primitives: (b - a) x (c - a) points out of the surface.
+        const bool outward =
+            glm::dot(glm::cross(p[f.y] - p[f.x], p[f.z] - p[f.x]), p[f.x] + p[f.y] + p[f.z]) > 0.0f;
+        m->indices.insert(m->indices.end(), {f.x, outward ? f.y : f.z, outward ? f.z : f.y});
+    }
+    return m;
+}
+
+float Mesh::insetFrom(const Mesh& mesh, float radius) {
+    float nearest = radius;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const glm::vec3 a = mesh.vertices[mesh.indices[i]].position,
+                        b = mesh.vertices[mesh.indices[i + 1]].position,
+                        c = mesh.vertices[mesh.indices[i + 2]].position;
+        const glm::vec3 n = glm::cross(b - a, c - a);
+        if (glm::dot(n, n) < 1e-12f) continue; // a sliver at a pole
+        nearest = std::min(nearest, std::fabs(glm::dot(glm::normalize(n), a)));
+    }
+    return radius - nearest;
 }
 
 std::shared_ptr<Mesh> Mesh::capsule(int segments, int rings) {

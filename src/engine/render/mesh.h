@@ -50,6 +50,11 @@ public:
     static std::shared_ptr<Mesh> ramp();
     static std::shared_ptr<Mesh> cylinder(int segments = 24);
     static std::shared_ptr<Mesh> sphere(int segments = 24, int rings = 16);
+    // A sphere of diameter 1 from an icosahedron whose faces are split in four `subdivisions`
+    // times: evenly sized faces, so as round as a ring-and-segment sphere of twice the triangles.
+    static std::shared_ptr<Mesh> icosphere(int subdivisions = 1);
+    // How far the flattest of a mesh's faces lies inside a sphere of `radius` about the origin.
+    static float insetFrom(const Mesh& mesh, float radius);
     static std::shared_ptr<Mesh> capsule(int segments = 24, int rings = 8);
     static std::shared_ptr<Mesh> plane(float size = 10.0f);
     // A 1×1 quad in the xy plane facing -z (towards a camera looking along +z).

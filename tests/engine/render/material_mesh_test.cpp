@@ -62,17 +62,29 @@ TEST(Material, EveryRendererOwnsItsInstance) {
 }
 
 TEST(Mesh, PrimitivesHaveTheirSizesAndOutwardFaces) {
-    const struct {
+    struct Case {
         PrimitiveType type;
         glm::vec3 lo, hi;
-    } cases[] = {{PrimitiveType::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                 {PrimitiveType::Ramp, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                 {PrimitiveType::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                 {PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                 {PrimitiveType::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                 {PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}}};
+    };
+    const Case cases[] = {{PrimitiveType::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                          {PrimitiveType::Ramp, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                          {PrimitiveType::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+                          {PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                          {PrimitiveType::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+                          {PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}}};
+    // Each primitive and, for the round ones, its coarse twin, which keeps the same size.
+    std::vector<std::pair<std::shared_ptr<const Mesh>, const Case*>> meshes;
     for (const auto& c : cases) {
-        auto m = Mesh::primitive(c.type);
+        meshes.emplace_back(Mesh::primitive(c.type), &c);
+        const Mesh::Coarse& coarse = Mesh::coarsePrimitive(c.type);
+        if (!coarse.mesh) continue;
+        meshes.emplace_back(coarse.mesh, &c);
+        EXPECT_LE(coarse.mesh->indices.size() * 2, Mesh::primitive(c.type)->indices.size());
+        EXPECT_GT(coarse.error, 0.0f);
+        EXPECT_LT(coarse.error, 0.05f); // a tenth of the radius
+    }
+    for (const auto& [m, cp] : meshes) {
+        const auto& c = *cp;
         const int id = static_cast<int>(c.type);
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR(m->boundsMin()[k], c.lo[k], 1e-3f) << id;
@@ -87,7 +99,7 @@ TEST(Mesh, PrimitivesHaveTheirSizesAndOutwardFaces) {
                             b = m->vertices[m->indices[i + 1]].position,
                             d = m->vertices[m->indices[i + 2]].position;
             const glm::vec3 n = glm::cross(b - a, d - a);
-            if (glm::length(n) < 1e-9f) continue; // degenerate at a pole
+            if (glm::length(n) < 1e-6f) continue; // a sliver of no area at a pole
             const glm::vec3 mid = (a + b + d) / 3.0f;
             if (c.type == PrimitiveType::Plane)
                 EXPECT_GT(n.y, 0.0f);
