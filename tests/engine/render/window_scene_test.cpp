@@ -123,6 +123,21 @@ protected:
         return light;
     }
 
+    // The floating box of the shadow scene.
+    GameObject* floating() {
+        for (GameObject* go : engine->activeScene().roots())
+            if (go->name == "Floating") return go;
+        return nullptr;
+    }
+
+    // A unit box moved `dx` along x: a twin that shows where it is drawn.
+    static std::shared_ptr<Mesh> boxMovedBy(float dx) {
+        auto m = Mesh::box();
+        for (Vertex& v : m->vertices)
+            v.position.x += dx;
+        return m;
+    }
+
     // The colour of the last frame (readPixels rows, bottom-up) where `world` shows.
     Rgb shown(const std::vector<std::uint8_t>& px, glm::vec3 world) {
         const glm::vec3 v = camera->worldToViewportPoint(world, 320.0f / 240.0f);
@@ -368,14 +383,9 @@ TEST_P(WindowScene, FloatingBoxCastsAShadowOnTheGround) {
 // 2.5 m to the side puts the shadow there while the box still shows where it is.
 TEST_P(WindowScene, TheShadowMapDrawsACastersTwin) {
     buildShadowScene({0, 2.5f, 8});
-    GameObject* box = nullptr;
-    for (GameObject* go : engine->activeScene().roots())
-        if (go->name == "Floating") box = go;
+    GameObject* box = floating();
     ASSERT_NE(box, nullptr);
-    auto twin = Mesh::box();
-    for (Vertex& v : twin->vertices)
-        v.position.x += 2.5f;
-    box->getComponent<MeshRenderer>()->coarseMesh = twin;
+    box->getComponent<MeshRenderer>()->coarseMesh = boxMovedBy(2.5f);
     engine->run(2);
     glm::ivec2 size;
     const auto px = renderer->readPixels(size);
@@ -394,15 +404,10 @@ TEST_P(WindowScene, TheShadowMapDrawsACastersTwin) {
 // error of 1 cm is 2 px at 1 m on this 240-row view, half a pixel from about 4 m away.
 TEST_P(WindowScene, ACameraDrawsTheTwinOnlyWhereItLooksTheSame) {
     buildShadowScene({0, 1, 3}).shadows = LightShadows::None;
-    GameObject* box = nullptr;
-    for (GameObject* go : engine->activeScene().roots())
-        if (go->name == "Floating") box = go;
+    GameObject* box = floating();
     ASSERT_NE(box, nullptr);
-    auto twin = Mesh::box();
-    for (Vertex& v : twin->vertices)
-        v.position.x += 1.5f;
     auto& r = *box->getComponent<MeshRenderer>();
-    r.coarseMesh = twin;
+    r.coarseMesh = boxMovedBy(1.5f);
     r.coarseError = 0.01f;
     struct Case {
         float z;
@@ -426,9 +431,7 @@ TEST_P(WindowScene, ACameraDrawsTheTwinOnlyWhereItLooksTheSame) {
 // moves, and when a caster comes or goes, or the map would show where things were.
 TEST_P(WindowScene, ShadowFollowsACasterThatMovesAfterStillFrames) {
     buildShadowScene({0, 2.5f, 8});
-    GameObject* box = nullptr;
-    for (GameObject* go : engine->activeScene().roots())
-        if (go->name == "Floating") box = go;
+    GameObject* box = floating();
     ASSERT_NE(box, nullptr);
     const float shift = 2.5f / std::tan(glm::radians(80.0f));
     glm::ivec2 size;
