@@ -20,6 +20,13 @@ const Mesh& coarsePrimitive(PrimitiveType type) {
     return coarse.mesh ? *coarse.mesh : *Mesh::primitive(type);
 }
 
+// A fine kit's spheres are twice-split icosahedra: 320 even faces, about as round as the
+// 24x16 ring-and-segment sphere's 768.
+const Mesh& finePrimitive(PrimitiveType type) {
+    static const std::shared_ptr<const Mesh> sphere = Mesh::icosphere(2);
+    return type == PrimitiveType::Sphere ? *sphere : *Mesh::primitive(type);
+}
+
 } // namespace
 
 void MeshKit::addCopy(Mesh& to, const Mesh& from, const glm::mat4& m) {
@@ -36,7 +43,7 @@ void MeshKit::addCopy(Mesh& to, const Mesh& from, const glm::mat4& m) {
 }
 
 void MeshKit::add(PrimitiveType type, const glm::mat4& m) {
-    addCopy(*mesh_, coarse_ ? coarsePrimitive(type) : *Mesh::primitive(type), m);
+    addCopy(*mesh_, coarse_ ? coarsePrimitive(type) : finePrimitive(type), m);
     if (!twin_) return;
     const Mesh::Coarse& coarse = Mesh::coarsePrimitive(type);
     addCopy(*twin_, coarsePrimitive(type), m);
