@@ -17,8 +17,8 @@ class MeshKit {
 public:
     // A coarse kit copies spheres and cylinders with fewer segments: scenery seen from afar
     // does not need the close-up detail, and every copied vertex costs memory. A fine kit
-    // builds a coarse twin beside its mesh, a third of the triangles for the same outline: the
-    // shadow map draws it, and so does a camera too far away to tell the two apart.
+    // builds a coarse twin beside its mesh, a quarter to a half of the triangles for the same
+    // outline: the shadow map draws it, and so does a camera too far away to tell them apart.
     explicit MeshKit(bool coarse = false)
         : mesh_(std::make_shared<engine::Mesh>()), twin_(coarse ? nullptr : std::make_shared<engine::Mesh>()),
           coarse_(coarse) {}

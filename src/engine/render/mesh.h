@@ -34,9 +34,9 @@ public:
 
     // Shared read-only primitives (built once).
     static std::shared_ptr<const Mesh> primitive(PrimitiveType type);
-    // A coarser copy of a round primitive (a sphere, cylinder or capsule with half the
-    // segments), for the shadow map and for a camera that sees the difference under half a
-    // pixel; null for the flat ones, which have nothing to leave out.
+    // A coarser copy of a round primitive (a once-split icosphere, a cylinder or capsule with
+    // half the segments), for the shadow map and for a camera that sees the difference under
+    // half a pixel; null for the flat ones, which have nothing to leave out.
     struct Coarse {
         std::shared_ptr<const Mesh> mesh;
         float error = 0.0f; // the farthest its surface lies inside the round shape
@@ -51,7 +51,8 @@ public:
     static std::shared_ptr<Mesh> cylinder(int segments = 24);
     static std::shared_ptr<Mesh> sphere(int segments = 24, int rings = 16);
     // A sphere of diameter 1 from an icosahedron whose faces are split in four `subdivisions`
-    // times: evenly sized faces, so as round as a ring-and-segment sphere of twice the triangles.
+    // times: evenly sized faces, about as round as a ring-and-segment sphere of over twice the
+    // triangles.
     static std::shared_ptr<Mesh> icosphere(int subdivisions = 1);
     // How far the flattest of a mesh's faces lies inside a sphere of `radius` about the origin.
     static float insetFrom(const Mesh& mesh, float radius);
