@@ -120,7 +120,10 @@ void main() {
         return true;
     }
 
+    // Shown the way the engine shows its frames (on a software rasteriser, late: see
+    // SdlBackend::present), so the two pay for the same swap.
     void frame(Backend& backend, int n) {
+        backend.beforeDrawing();
         const glm::ivec2 size = backend.drawableSize();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size.x, size.y);

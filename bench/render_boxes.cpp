@@ -38,6 +38,7 @@ void ClearOnly(benchmark::State& state) {
     double total = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        b->beforeDrawing();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size.x, size.y);
         glClearColor(0.2f, 0.3f, 0.5f, 1.0f);

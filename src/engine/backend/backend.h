@@ -26,7 +26,10 @@ public:
     virtual void waitOutShortFrame() {}
     // Reads window and device events into Input; may ask the engine to quit.
     virtual void pumpEvents(Engine&) {}
-    // Shows the frame that was drawn.
+    // Right before a frame is drawn: a backend that shows its frames late (see SdlBackend)
+    // shows the one before here, so the new frame does not draw over it unseen.
+    virtual void beforeDrawing() {}
+    // Shows the frame that was drawn (or hands it over to be shown before the next is drawn).
     virtual void present() {}
     // Size of the drawable area in pixels.
     virtual glm::ivec2 drawableSize() const { return {1280, 720}; }

@@ -77,12 +77,15 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const WindowOptions& o, std::stri
     b->profile_ = o.gles ? gl::Profile::ES30 : gl::Profile::Desktop33;
     gl::setProfile(b->profile_);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    b->showsLate_ = gl::softwareRasteriser() && SDL_GL_GetSwapInterval() == 0;
     b->last_ = SDL_GetPerformanceCounter();
     b->fixedFrameSeconds_ = o.fixedFrameSeconds;
     b->addEventListener(handleInputEvent); // controllers, touch, sensors
+    // Frames are paced by the display only where the driver took the swap interval: a
+    // software rasteriser refuses it, and its frames must not be snapped to refreshes.
     SDL_DisplayMode mode;
-    if (o.vsync && o.fixedFrameSeconds <= 0.0 && SDL_GetWindowDisplayMode(b->window_, &mode) == 0 &&
-        mode.refresh_rate > 0)
+    if (o.vsync && SDL_GL_GetSwapInterval() != 0 && o.fixedFrameSeconds <= 0.0 &&
+        SDL_GetWindowDisplayMode(b->window_, &mode) == 0 && mode.refresh_rate > 0)
         b->refreshSeconds_ = 1.0 / mode.refresh_rate;
     Log::info(std::string("Window ") + std::to_string(o.width) + "x" + std::to_string(o.height) + ", " +
               gl::profileName(b->profile_) + " (" + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
@@ -154,7 +157,28 @@ void SdlBackend::pumpEvents(Engine& engine) {
     }
 }
 
+// On a software rasteriser the swap waits, idle, for the driver's threads to finish the
+// frame's pixels before it copies them out. When nothing paces the swap (no vsync: such
+// drivers have none), the frame is handed to those threads here and swapped only when the
+// next one is about to be drawn, so the next frame's game update runs while they draw. A
+// frame then reaches the screen one game update later; with vsync it would wait a whole
+// refresh, so paced swaps stay as they are.
 void SdlBackend::present() {
+    if (showsLate_) {
+        glFlush();
+        unshown_ = true;
+        return;
+    }
+    swap();
+}
+
+void SdlBackend::beforeDrawing() {
+    if (!unshown_) return;
+    unshown_ = false;
+    swap();
+}
+
+void SdlBackend::swap() {
     SDL_GL_SwapWindow(window_);
     if (!devicesOpened_) {
         devicesOpened_ = true;

@@ -69,6 +69,7 @@ void Engine::gameFrame(double real, bool draw) {
         s->lateUpdate();
 
     if (draw) {
+        backend_->beforeDrawing();
         for (auto& s : subsystems_)
             s->render();
         backend_->present();
@@ -96,6 +97,7 @@ void Engine::heldFrame() {
     for (auto& s : subsystems_)
         s->heldFrame();
     heldPass();
+    backend_->beforeDrawing();
     for (auto& s : subsystems_)
         s->render();
     backend_->present();

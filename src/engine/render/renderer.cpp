@@ -170,11 +170,7 @@ bool Renderer::initGl() {
                           reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string name = renderer ? renderer : "";
-    softwareRasteriser_ = name.find("llvmpipe") != std::string::npos ||
-                          name.find("softpipe") != std::string::npos ||
-                          name.find("Software Rasterizer") != std::string::npos;
+    softwareRasteriser_ = gl::softwareRasteriser();
     if (gl::profile() == gl::Profile::Desktop33) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     glReady_ = true;
     return true;

@@ -46,6 +46,13 @@ const char* profileName(Profile p) {
     }
 }
 
+bool softwareRasteriser() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("Software Rasterizer") != std::string::npos;
+}
+
 std::string header(Profile p) {
     if (p == Profile::ES30)
         return "#version 300 es\nprecision highp float;\nprecision highp int;\n"

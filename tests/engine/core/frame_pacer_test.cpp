@@ -6,6 +6,8 @@
 #include "engine/core/component.h"
 
 #include <deque>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -158,4 +160,66 @@ TEST_F(FramePacerTest, WithoutAPacerDisplayAndGameFramesAgree) {
     EXPECT_NEAR(t.displayTime - before.displayTime, t.unscaledTime - before.unscaledTime, 1e-12);
     EXPECT_EQ(game.updates, 4);
     EXPECT_EQ(draws, 4);
+}
+
+namespace {
+
+// Logs what the engine asks of a window: a backend that shows its frames late (a software
+// rasteriser) swaps the frame before in beforeDrawing, so every drawn frame must be
+// announced, held ones too, or a paused game would draw over a frame nobody saw.
+class ShowingBackend : public HeadlessBackend {
+public:
+    explicit ShowingBackend(std::vector<std::string>* log) : log_(log) {}
+    void beforeDrawing() override { log_->push_back("before drawing"); }
+    void present() override { log_->push_back("present"); }
+
+private:
+    std::vector<std::string>* log_;
+};
+
+struct DrawLogger : Subsystem {
+    std::vector<std::string>* log;
+    explicit DrawLogger(std::vector<std::string>* l) : log(l) {}
+    void render() override { log->push_back("render"); }
+};
+
+class FrameShowingTest : public test::EngineFixture {
+protected:
+    std::vector<std::string> log;
+    ScriptedPacer pacer;
+    void SetUp() override {
+        engine.reset();
+        engine = std::make_unique<Engine>(std::make_unique<ShowingBackend>(&log));
+        engine->addSubsystem(std::make_unique<DrawLogger>(&log));
+        engine->setPacer(&pacer);
+        engine->setFrameTimeSource(&pacer);
+    }
+    void TearDown() override {
+        engine->setPacer(nullptr);
+        engine->setFrameTimeSource(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(FrameShowingTest, EveryDrawnFrameIsAnnouncedBeforeItIsDrawn) {
+    const std::vector<std::string> drawn{"before drawing", "render", "present"};
+    struct Case {
+        const char* name;
+        ScriptedPacer::Step step;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a game frame", {1, true}, drawn},
+        {"a held frame", {0, true}, drawn},
+        {"several game frames, the last drawn", {3, true}, drawn},
+        {"a seek draws nothing", {20, false}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        pacer.steps = {c.step};
+        frames(1);
+        EXPECT_EQ(log, c.expected);
+    }
 }

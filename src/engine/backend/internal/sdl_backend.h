@@ -38,7 +38,10 @@ public:
     bool measuresFrames() const override { return !(fixedFrameSeconds_ > 0.0); }
     void waitOutShortFrame() override;
     void pumpEvents(Engine& engine) override;
+    void beforeDrawing() override;
     void present() override;
+    // Whether frames are shown late: see present().
+    bool showsLate() const { return showsLate_; }
     glm::ivec2 drawableSize() const override;
     bool openUrl(const std::string& url, std::string& why) override;
     bool setClipboardText(const std::string& text) override;
@@ -58,6 +61,7 @@ public:
 private:
     SdlBackend() = default;
     void rememberWindowSize();
+    void swap();
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     gl::Profile profile_ = gl::Profile::None;
@@ -69,6 +73,8 @@ private:
     double fixedFrameSeconds_ = 0.0;
     std::vector<std::function<void(const SDL_Event&)>> listeners_;
     double refreshSeconds_ = 0.0; // vsync's interval; 0 with a fixed frame time or no vsync
+    bool showsLate_ = false;      // a software rasteriser with nothing pacing the swap
+    bool unshown_ = false;        // a drawn frame waits for the next beforeDrawing()
 };
 
 } // namespace engine

@@ -18,6 +18,11 @@ Profile profile();
 void setProfile(Profile p);
 const char* profileName(Profile p);
 
+// Whether the current context draws on the CPU (llvmpipe, softpipe, the software rasteriser):
+// such a driver shades and bins on the calling thread and hands the pixels to its own threads,
+// which changes what pays (see the renderer and the window backend).
+bool softwareRasteriser();
+
 // "#version 330 core" or "#version 300 es" plus default precisions.
 std::string header(Profile p);
 
