@@ -23,7 +23,10 @@ public:
     virtual void heldFrame() {}  // instead of the frame hooks in a held frame (Engine::setPacer)
     virtual void physicsStep(double /*dt*/) {} // after every onFixedUpdate pass
     virtual void lateUpdate() {}               // after onLateUpdate
-    virtual void render() {}                   // draw the frame
+    // Draw what never touches the window (a shadow map): the last frame may still be on
+    // its way out of it (Backend::beforeDrawing comes next).
+    virtual void renderOffscreen() {}
+    virtual void render() {} // draw the frame
     virtual void frameEnd() {}                 // after destroys and scene changes
     virtual void sceneUnloading(Scene&) {}
     virtual void sceneUnloaded() {} // its objects are gone; the next scene is not built yet
@@ -233,6 +236,7 @@ private:
     void gameFrame(double real, bool draw);
     void heldFrame();
     void heldPass();
+    void drawFrame(); // offscreen passes, the last frame out of the window, the frame, present
     void startPass();
     void fixedPass();
     void updatePass();

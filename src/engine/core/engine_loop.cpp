@@ -68,12 +68,7 @@ void Engine::gameFrame(double real, bool draw) {
     for (auto& s : subsystems_)
         s->lateUpdate();
 
-    if (draw) {
-        backend_->beforeDrawing();
-        for (auto& s : subsystems_)
-            s->render();
-        backend_->present();
-    }
+    if (draw) drawFrame();
     resumeRoutines(WaitKind::EndOfFrame);
 
     flushDestroys();
@@ -97,16 +92,22 @@ void Engine::heldFrame() {
     for (auto& s : subsystems_)
         s->heldFrame();
     heldPass();
-    backend_->beforeDrawing();
-    for (auto& s : subsystems_)
-        s->render();
-    backend_->present();
+    drawFrame();
     t.deltaTime = keptDelta;
     t.unscaledDeltaTime = keptUnscaled;
     t.held = false;
     flushDestroys();
     processPendingScene();
     compactLive();
+}
+
+void Engine::drawFrame() {
+    for (auto& s : subsystems_)
+        s->renderOffscreen();
+    backend_->beforeDrawing();
+    for (auto& s : subsystems_)
+        s->render();
+    backend_->present();
 }
 
 void Engine::heldPass() {

@@ -424,7 +424,11 @@ void Renderer::collect() {
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 }
 
-void Renderer::render() {
+// The shadow map is drawn before the last frame leaves the window: on a software rasteriser
+// that frame's pixels may still be in the driver's hands, and the map's binning here runs
+// while they are drawn instead of after the swap has waited for them.
+void Renderer::renderOffscreen() {
+    framePrepared_ = shadowDrawn_ = false;
     if (!drawing_) return;
     if (!glReady_ && !initGl()) return;
     if (meshesMayBeDead_) {
@@ -458,14 +462,21 @@ void Renderer::render() {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             glBindTexture(GL_TEXTURE_2D, 0);
         }
-        const bool drawn = shadowPass(*shadowCam, *light_);
-        // On the software rasteriser, a draw that samples the shadow map while the pass that
-        // wrote it may still be in the driver's hands makes the driver hand over the scene
-        // built so far and wait, and it does so again at every change to a program that reads
-        // the map: a level at High stalled 2-3 ms a frame in its receivers' draws. Waiting once
-        // here, before the cameras bin anything, costs only the map's own drawing.
-        if (drawn && softwareRasteriser_) glFinish();
+        shadowDrawn_ = shadowPass(*shadowCam, *light_);
+        if (shadowDrawn_) glFlush(); // its pixels are drawn while the window swaps
     }
+    framePrepared_ = true;
+}
+
+void Renderer::render() {
+    if (!framePrepared_) return;
+    framePrepared_ = false;
+    // On the software rasteriser, a draw that samples the shadow map while the pass that
+    // wrote it may still be in the driver's hands makes the driver hand over the scene built
+    // so far and wait, and it does so again at every change to a program that reads the map:
+    // a level at High stalled 2-3 ms a frame in its receivers' draws. Waiting once here,
+    // before the cameras bin anything, costs only what is left of the map's own drawing.
+    if (shadowDrawn_ && softwareRasteriser_) glFinish();
 
     // Cleared after the shadow map, right before the cameras: a tiled rasteriser then folds
     // this clear and the first camera's into the start of one pass over the image, instead of

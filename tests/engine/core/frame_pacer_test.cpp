@@ -180,6 +180,7 @@ private:
 struct DrawLogger : Subsystem {
     std::vector<std::string>* log;
     explicit DrawLogger(std::vector<std::string>* l) : log(l) {}
+    void renderOffscreen() override { log->push_back("offscreen"); }
     void render() override { log->push_back("render"); }
 };
 
@@ -203,7 +204,8 @@ protected:
 } // namespace
 
 TEST_F(FrameShowingTest, EveryDrawnFrameIsAnnouncedBeforeItIsDrawn) {
-    const std::vector<std::string> drawn{"before drawing", "render", "present"};
+    // Offscreen passes come before the last frame leaves the window: they never draw into it.
+    const std::vector<std::string> drawn{"offscreen", "before drawing", "render", "present"};
     struct Case {
         const char* name;
         ScriptedPacer::Step step;

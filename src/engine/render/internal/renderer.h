@@ -41,7 +41,8 @@ public:
 
     bool drawing() const { return drawing_; } // false when headless
     void lateUpdate() override;               // F3 toggles the frame-time overlay
-    void render() override;
+    void renderOffscreen() override;          // gathers the frame, draws the shadow map
+    void render() override;                   // the cameras, the overlays
     void sceneUnloading(Scene&) override;
     void shutdown() override;
 
@@ -170,6 +171,8 @@ private:
     int drawCallsThisFrame_ = 0;
     bool overlay_ = false;
     bool frameDrawn_ = false;
+    bool framePrepared_ = false; // renderOffscreen ran for this frame
+    bool shadowDrawn_ = false;   // and drew the shadow map
     bool keepFrames_ = true;
     double firstFrameSeconds_ = 0.0; // from the start of the process to the first drawn frame
     FrameStats stats_;
