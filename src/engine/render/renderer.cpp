@@ -47,10 +47,6 @@ constexpr std::size_t kChunkIndices = 3 * 512;
 // The highlight of a perfectly smooth material, as a fraction of the light.
 constexpr float kSpecularStrength = 0.6f;
 
-// The sky's cube map has a texture unit of its own (the lit programs' shadow map and the UI's
-// fonts use unit 0), bound before anything of the frame is binned: see Renderer::render.
-constexpr GLint kSkyUnit = 1;
-
 bool inMask(int mask, int layer) {
     return layer < 0 || layer > 31 || ((mask >> layer) & 1) != 0;
 }
@@ -481,15 +477,6 @@ void Renderer::render() {
     // a level at High stalled 2-3 ms a frame in its receivers' draws. Waiting once here,
     // before the cameras bin anything, costs only what is left of the map's own drawing.
     if (shadowDrawn_ && softwareRasteriser_) glFinish();
-    // Binding the sky's cube map in the middle of the frame, on the unit the receivers read
-    // the shadow map from, made the software rasteriser wait there for every opaque pixel
-    // drawn so far (2 ms of a level's frame at High). Bound here on its own unit, it costs
-    // nothing, and the frame's binning runs on to the end while those pixels are drawn.
-    if (sky_.texture()) {
-        glActiveTexture(GL_TEXTURE0 + kSkyUnit);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, sky_.texture());
-        glActiveTexture(GL_TEXTURE0);
-    }
 
     // Cleared after the shadow map, right before the cameras: a tiled rasteriser then folds
     // this clear and the first camera's into the start of one pass over the image, instead of
@@ -835,7 +822,9 @@ void Renderer::drawSky(const glm::mat4& view, const glm::mat4& proj) {
     const glm::mat4 inv = glm::inverse(proj * glm::mat4(glm::mat3(view)));
     glUseProgram(skyProg_);
     glUniformMatrix4fv(gl::uniform(skyProg_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform1i(gl::uniform(skyProg_, "uSky"), kSkyUnit); // bound at the start of the frame
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, sky_.texture());
+    glUniform1i(gl::uniform(skyProg_, "uSky"), 0);
     // The sky's turn in degrees about the vertical, as the matrix that takes a view direction
     // into the baked cube.
     const float turn = glm::radians(sky->getFloat("_Rotation"));
@@ -854,6 +843,7 @@ void Renderer::drawSky(const glm::mat4& view, const glm::mat4& proj) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCallsThisFrame_;
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }
