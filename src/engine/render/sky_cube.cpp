@@ -54,10 +54,7 @@ bool SkyCube::update(const Material& sky, int size, std::string& error) {
     const std::size_t faceBytes = std::size_t(size) * std::size_t(size) * 4;
     std::vector<char> faces;
     if (DiskCache::read(key, stamp, faces) && faces.size() == 6 * faceBytes) {
-        makeTexture(size);
-        for (int f = 0; f < 6; ++f)
-            glTexSubImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, 0, 0, size, size,
-                            GL_RGBA, GL_UNSIGNED_BYTE, faces.data() + std::size_t(f) * faceBytes);
+        upload(faces, size);
         baked_ = values;
         return true;
     }
@@ -70,8 +67,25 @@ bool SkyCube::update(const Material& sky, int size, std::string& error) {
                                static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), texture_, 0);
         glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, faces.data() + std::size_t(f) * faceBytes);
     }
-    if (glGetError() == GL_NO_ERROR) DiskCache::write(key, stamp, faces);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) return true; // drawn, but not read back: sampled as it is
+    DiskCache::write(key, stamp, faces);
+    // The frames sample a texture made from the faces read back, as on a start that finds
+    // them cached. On the software rasteriser, sampling the texture the bake drew into made
+    // every frame wait at the sky's draw for all the opaque pixels before it (3 ms a frame
+    // at High, for as long as the game ran).
+    glDeleteTextures(1, &texture_);
+    texture_ = 0;
+    upload(faces, size);
     return true;
+}
+
+void SkyCube::upload(const std::vector<char>& faces, int size) {
+    const std::size_t faceBytes = std::size_t(size) * std::size_t(size) * 4;
+    makeTexture(size);
+    for (int f = 0; f < 6; ++f)
+        glTexSubImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, 0, 0, size, size, GL_RGBA,
+                        GL_UNSIGNED_BYTE, faces.data() + std::size_t(f) * faceBytes);
 }
 
 void SkyCube::makeTexture(int size) {

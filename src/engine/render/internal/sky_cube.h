@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,8 @@ public:
 private:
     static std::string cacheStamp(const std::array<float, 17>& values, int size);
     void makeTexture(int size);
+    // A new texture's six faces, RGBA rows one after the other.
+    void upload(const std::vector<char>& faces, int size);
     bool bake(const std::array<float, 17>& values, int size, std::string& error);
     GLuint program_ = 0, texture_ = 0, fbo_ = 0, vao_ = 0;
     int size_ = 0;
