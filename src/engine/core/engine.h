@@ -26,8 +26,8 @@ public:
     // Draw what never touches the window (a shadow map): the last frame may still be on
     // its way out of it (Backend::beforeDrawing comes next).
     virtual void renderOffscreen() {}
-    virtual void render() {} // draw the frame
-    virtual void frameEnd() {}                 // after destroys and scene changes
+    virtual void render() {}   // draw the frame
+    virtual void frameEnd() {} // after destroys and scene changes
     virtual void sceneUnloading(Scene&) {}
     virtual void sceneUnloaded() {} // its objects are gone; the next scene is not built yet
     virtual void sceneLoaded(Scene&) {}

@@ -40,8 +40,6 @@ public:
     void pumpEvents(Engine& engine) override;
     void beforeDrawing() override;
     void present() override;
-    // Whether frames are shown late: see present().
-    bool showsLate() const { return showsLate_; }
     glm::ivec2 drawableSize() const override;
     bool openUrl(const std::string& url, std::string& why) override;
     bool setClipboardText(const std::string& text) override;
