@@ -109,10 +109,15 @@ double SdlBackend::frameSeconds() {
 
 void SdlBackend::waitOutShortFrame() {
     if (fixedFrameSeconds_ > 0.0 || refreshSeconds_ > 0.0) return;
-    const double since = static_cast<double>(SDL_GetPerformanceCounter() - last_) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
-    if (since < engine::kShortestWindowFrame)
-        SDL_Delay(static_cast<Uint32>(std::ceil((engine::kShortestWindowFrame - since) * 1000.0)));
+    const auto since = [this] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - last_) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    if (since() >= engine::kShortestWindowFrame) return;
+    // A frame shown late that would wait here anyway goes on screen first.
+    beforeDrawing();
+    const double left = engine::kShortestWindowFrame - since();
+    if (left > 0.0) SDL_Delay(static_cast<Uint32>(std::ceil(left * 1000.0)));
 }
 
 void SdlBackend::pumpEvents(Engine& engine) {
