@@ -64,11 +64,24 @@ public:
     bool drawsFrames() const override { return drawing; }
 };
 
-class FramePacerTest : public test::EngineFixture {
+// An engine whose frames `pacer` runs once pace() is called.
+class PacedTest : public test::EngineFixture {
+protected:
+    ScriptedPacer pacer;
+    void pace() {
+        engine->setPacer(&pacer);
+        engine->setFrameTimeSource(&pacer);
+    }
+    void TearDown() override {
+        engine->setPacer(nullptr);
+        engine->setFrameTimeSource(nullptr);
+    }
+};
+
+class FramePacerTest : public PacedTest {
 protected:
     Counts game, held;
     int draws = 0;
-    ScriptedPacer pacer;
     void SetUp() override {
         engine->addSubsystem(std::make_unique<DrawCounter>(&draws));
         loadScene([this](Scene&) {
@@ -78,12 +91,7 @@ protected:
         frames(1); // both have started
         game = held = {};
         draws = 0;
-        engine->setPacer(&pacer);
-        engine->setFrameTimeSource(&pacer);
-    }
-    void TearDown() override {
-        engine->setPacer(nullptr);
-        engine->setFrameTimeSource(nullptr);
+        pace();
     }
 };
 
@@ -184,20 +192,14 @@ struct DrawLogger : Subsystem {
     void render() override { log->push_back("render"); }
 };
 
-class FrameShowingTest : public test::EngineFixture {
+class FrameShowingTest : public PacedTest {
 protected:
     std::vector<std::string> log;
-    ScriptedPacer pacer;
     void SetUp() override {
         engine.reset();
         engine = std::make_unique<Engine>(std::make_unique<ShowingBackend>(&log));
         engine->addSubsystem(std::make_unique<DrawLogger>(&log));
-        engine->setPacer(&pacer);
-        engine->setFrameTimeSource(&pacer);
-    }
-    void TearDown() override {
-        engine->setPacer(nullptr);
-        engine->setFrameTimeSource(nullptr);
+        pace();
     }
 };
 
